@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the content pipeline and the tests need.
+# Runs apt-get only when something is missing, so a second call costs a second.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config git
+  libbox2d-dev libtinyxml-dev libsqlite3-dev
+  libsdl2-dev libsdl2-mixer-dev
+  libgles-dev libegl-dev libgles2-mesa-dev libegl-mesa0 libgl1-mesa-dri
+  libstb-dev libfreetype-dev zlib1g-dev
+  googletest libgtest-dev libgmock-dev
+  libcairo2-dev librsvg2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core
+  fluidsynth fluid-soundfont-gm vorbis-tools lame
+  xvfb xdotool
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
