@@ -1,0 +1,64 @@
+// An RGBA8 texture. Its size is known without a GL context (headless runs create
+// sprites from it); the GL name exists only while a context is available and is
+// rebuilt through the GL resource registry after a context loss.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "Ref.h"
+#include "Types.h"
+#include "render/GLResources.h"
+
+namespace engine {
+
+class Image;
+struct ImageData;
+
+class Texture2D : public Ref, public GLResource {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    // Takes the pixels (moved in). sourcePath: the file they came from, so that a
+    // new context can decode it again instead of keeping the pixels in memory.
+    bool initWithImageData(ImageData&& image, const std::string& sourcePath = "");
+    bool initWithImage(Image* image);
+    bool initWithRGBA(const uint8_t* rgba, int width, int height);
+    // A white picture whose alpha is the given 8-bit coverage (text).
+    bool initWithAlpha(const uint8_t* alpha, int width, int height);
+
+    int getPixelsWide() const { return m_iWidth; }
+    int getPixelsHigh() const { return m_iHeight; }
+    Size getContentSize() const { return Size((float)m_iWidth, (float)m_iHeight); }
+    const std::string& getPath() const { return m_strPath; }
+
+    // GL texture name; uploads lazily on first use when a context exists; 0 without GL.
+    unsigned int getName();
+    bool hasPixels() const { return !m_vPixels.empty(); }
+
+    // Smooth (linear) by default; alias = nearest, for pixel-exact glyph sheets.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+
+    // Called after a context loss when the texture has neither a source file nor
+    // kept pixels (label textures re-render themselves through it).
+    void setReloadFunction(std::function<void(Texture2D*)> fn) { m_fnReload = std::move(fn); }
+
+    // GLResource
+    void onGLContextLost() override;
+    void onGLContextRestored() override;
+
+private:
+    void upload();
+    void deleteGLName();
+
+    int m_iWidth = 0, m_iHeight = 0;
+    unsigned int m_uName = 0;
+    bool m_bAntiAlias = true;
+    std::string m_strPath;
+    std::vector<uint8_t> m_vPixels;  // kept until uploaded, or for good when there is no file
+    std::function<void(Texture2D*)> m_fnReload;
+};
+
+}  // namespace engine

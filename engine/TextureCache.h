@@ -1,0 +1,65 @@
+// Loaded textures by file name, with synchronous loads and asynchronous loads
+// decoded on one loader thread; completions run on the main thread in request order.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include "Ref.h"
+
+namespace engine {
+
+class Texture2D;
+
+class TextureCache : public Ref {
+public:
+    static TextureCache* getInstance();
+    static TextureCache* sharedTextureCache() { return getInstance(); }
+    // Joins the loader thread and frees every texture (tests, process exit).
+    static void destroyInstance();
+
+    // Loads (or finds) the texture of an image file; nullptr + log when missing.
+    Texture2D* addImage(const std::string& path);
+    // Decoded on the loader thread; the callback gets the texture (nullptr when
+    // the file could not be read) on the main thread, in request order. The
+    // target is retained until its callback has run.
+    void addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector);
+    void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
+    // Adds a texture made elsewhere under a key (retained by the cache).
+    void addTexture(Texture2D* texture, const std::string& key);
+
+    Texture2D* textureForKey(const std::string& path) const;
+    Texture2D* getTextureForKey(const std::string& path) const { return textureForKey(path); }
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    // Drops textures nobody but the cache holds.
+    void removeUnusedTextures();
+    // Re-creates every texture's GL object (a new GL context).
+    void reloadAllTextures();
+    size_t getTextureCount() const { return m_mapTextures.size(); }
+    // Asynchronous requests not yet completed on the main thread.
+    size_t getPendingAsyncCount() const { return m_uPendingAsync; }
+
+    ~TextureCache() override;
+
+private:
+    TextureCache();
+    struct AsyncRequest;
+    void loaderMain();
+    void completeAsync(AsyncRequest* request);
+    std::string keyFor(const std::string& path) const;
+
+    std::map<std::string, Texture2D*> m_mapTextures;  // full path -> texture (retained)
+    std::thread m_tLoader;
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::deque<AsyncRequest*> m_qRequests;
+    bool m_bQuit = false;
+    size_t m_uPendingAsync = 0;
+};
+
+}  // namespace engine
