@@ -1,0 +1,19 @@
+// What happens to the board after a landing, over a plain grid: the same-colour
+// flood fill, the hold test against the ceiling, and the launcher's colour scan.
+#pragma once
+#include <vector>
+#include "BubbleTypes.h"
+
+// Cells joined to (row, col) through neighbours whose first code is `colour`,
+// limited to rows minRow..maxRow, returned in board order (row 0 first, then
+// column 0 first). The start cell is always part of the result.
+std::vector<tagBubble> collectSameColour(const BubbleGrid& grid, int colour, int row, int col,
+                                         int minRow, int maxRow);
+
+// Cells in rows minRow..maxRow that no chain of occupied cells links to the
+// ceiling row maxRow + 1, in board order.
+std::vector<tagBubble> collectUnheld(const BubbleGrid& grid, int minRow, int maxRow);
+
+// The first up to four distinct colours met from row minRow upwards to maxRow,
+// left to right; the rest of `out` is -1. Returns how many were found.
+int scanColourCandidates(const BubbleGrid& grid, int minRow, int maxRow, int out[4]);

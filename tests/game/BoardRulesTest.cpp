@@ -1,0 +1,156 @@
+// Flood fill, hold test, colour scan, scores, stars and descent speed over plain grids.
+#include <gtest/gtest.h>
+#include <memory>
+#include "BoardRules.h"
+#include "ScoreRules.h"
+
+namespace {
+struct Grid {
+    struct Box { BubbleGrid cells; };
+    std::unique_ptr<Box> box{new Box};
+    BubbleGrid& g = box->cells;
+    BubbleGrid& operator*() { return g; }
+    void put(int r, int c, std::vector<int> codes) { g[r][c].vecFlag = codes; }
+    void ceiling(int row) { for (int c = 0; c < 9; ++c) g[row][c].vecFlag.push_back(20); }
+};
+std::vector<std::pair<int, int>> cells(const std::vector<tagBubble>& v) {
+    std::vector<std::pair<int, int>> out;
+    for (auto& b : v) out.push_back({b.nRow, b.nCol});
+    return out;
+}
+typedef std::vector<std::pair<int, int>> Cells;
+}  // namespace
+
+TEST(FloodFill, JoinsSameFirstCodeInBoardOrder) {
+    Grid g;
+    g.put(2, 3, {2, 9});
+    g.put(2, 4, {2, 13});  // under a cobweb still matches
+    g.put(3, 3, {2, 8});   // cracked ice matches too
+    g.put(1, 3, {2, 9});
+    g.put(2, 5, {7});      // a bomb separates
+    g.put(2, 6, {2, 9});
+    g.put(4, 3, {2, 9});   // the ceiling row: never joins
+    g.ceiling(4);
+    auto got = collectSameColour(*g, 2, 2, 3, 1, 3);
+    EXPECT_EQ(cells(got), (Cells{{1, 3}, {2, 3}, {2, 4}, {3, 3}}));
+    EXPECT_EQ(got[1].vecFlag, (std::vector<int>{2, 9}));
+    EXPECT_EQ(got[2].vecFlag, (std::vector<int>{2, 13}));
+}
+
+TEST(FloodFill, SpecialsNeverMatchAndRowLimitsHold) {
+    Grid g;
+    g.put(5, 2, {0, 9});
+    for (int code : {6, 7, 10, 11, 12}) {
+        g.put(5, 3, {code});
+        g.put(5, 4, {0, 9});
+        EXPECT_EQ(collectSameColour(*g, 0, 5, 2, 5, 5).size(), 1u) << code;
+    }
+    // A neighbour below minRow is out of reach.
+    g.put(4, 2, {0, 9});
+    EXPECT_EQ(collectSameColour(*g, 0, 5, 2, 5, 6).size(), 1u);
+    EXPECT_EQ(collectSameColour(*g, 0, 5, 2, 4, 6).size(), 2u);
+}
+
+TEST(HoldTest, CutOffClusterFallsInBoardOrder) {
+    Grid g;
+    g.ceiling(6);
+    // a column hanging from the ceiling
+    g.put(5, 0, {1, 9});
+    g.put(4, 0, {1, 9});
+    // a cluster whose only link (5, 5) is gone
+    g.put(4, 5, {3, 9});
+    g.put(3, 5, {7});
+    g.put(3, 4, {2, 9});
+    g.put(2, 4, {1, 9});
+    auto fall = collectUnheld(*g, 2, 5);
+    EXPECT_EQ(cells(fall), (Cells{{2, 4}, {3, 4}, {3, 5}, {4, 5}}));
+    // With the link back, nothing falls, the bomb included.
+    g.put(5, 5, {6});
+    EXPECT_TRUE(collectUnheld(*g, 2, 5).empty());
+}
+
+TEST(HoldTest, EmptyBoardAndCellsBelowMinRow) {
+    Grid empty;
+    EXPECT_TRUE(collectUnheld(*empty, 1000, -1).empty());
+    Grid g;
+    g.ceiling(3);
+    g.put(0, 4, {1, 9});  // below minRow: neither walked nor reported
+    g.put(2, 2, {1, 9});
+    EXPECT_TRUE(collectUnheld(*g, 2, 2).empty());
+    EXPECT_EQ(cells(collectUnheld(*g, 0, 2)), (Cells{{0, 4}}));
+}
+
+TEST(ColourScan, LowestRowsFirstAndSpecialsSkipped) {
+    Grid g;
+    g.put(1, 0, {7});
+    g.put(1, 1, {1, 9});
+    g.put(1, 2, {2, 9});
+    g.put(2, 0, {1, 9});
+    g.put(2, 1, {3, 13});
+    g.put(3, 0, {4, 9});
+    g.put(4, 0, {0, 9});  // fifth colour, never offered
+    g.ceiling(5);
+    int out[4];
+    EXPECT_EQ(scanColourCandidates(*g, 1, 4, out), 4);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 2);
+    EXPECT_EQ(out[2], 3);
+    EXPECT_EQ(out[3], 4);
+    Grid specials;
+    specials.put(0, 0, {7});
+    specials.put(0, 1, {11});
+    EXPECT_EQ(scanColourCandidates(*specials, 0, 0, out), 0);
+    EXPECT_EQ(out[0], -1);
+}
+
+TEST(ScoreRules, ThresholdsBubbleValuesAndCombo) {
+    Grid g;
+    for (int i = 0; i < 40; ++i) g.put(i / 8, i % 8, {1, 9});
+    g.ceiling(5);
+    StarThresholds t = calcStarThresholds(*g, 4);
+    EXPECT_EQ(t.one, 10000);
+    EXPECT_EQ(t.two, 20000);
+    EXPECT_EQ(t.three, 40000);
+    t = calcStarThresholds(*g, -1);
+    EXPECT_EQ(t.one, 6000);
+    EXPECT_EQ(t.three, 24000);
+
+    struct Case { int combo; bool prop, dbl; int value; };
+    const Case values[] = {
+        {0, false, false, 100}, {0, false, true, 100}, {-3, false, true, 100},
+        {0, true, false, 600},  {0, true, true, 1200}, {1, false, true, 200},
+        {3, false, false, 300}, {7, false, false, 600}, {7, false, true, 1200},
+        {2, true, false, 600},
+    };
+    for (const Case& c : values)
+        EXPECT_EQ(bubbleScoreValue(c.combo, c.prop, c.dbl), c.value) << c.combo << c.prop << c.dbl;
+
+    EXPECT_EQ(nextComboCount(4, true, 0), 0);
+    EXPECT_EQ(nextComboCount(4, false, 0), 5);
+    EXPECT_EQ(nextComboCount(4, true, 3), 4);  // a through shot already moved it
+    EXPECT_EQ(nextComboCount(4, false, 3), 4);
+
+    StarThresholds s{10000, 20000, 40000};
+    EXPECT_EQ(starLevelFor(9999, s), 0);
+    EXPECT_EQ(starLevelFor(10000, s), 1);
+    EXPECT_EQ(starLevelFor(39999, s), 2);
+    EXPECT_EQ(starLevelFor(50000, s), 3);
+}
+
+TEST(ScoreRules, DescentSpeedTable) {
+    struct Case { float y, speed; bool holds; float expect; };
+    const Case cases[] = {
+        {800.f, -0.25f, false, -10.f},
+        {800.f, -0.25f, true, -0.25f},   // chain or recovery running: left alone
+        {770.f, -0.25f, false, -0.25f},
+        {600.f, -10.f, false, -0.5f},
+        {600.f, -0.25f, false, -0.5f},
+        {600.f, 0.f, false, 0.f},        // time stop keeps its 0
+        {660.f, -10.f, false, -10.f},    // exactly 660 keeps its speed
+        {450.f, -0.5f, false, -0.5f},    // exactly 450 keeps its speed
+        {449.f, -0.5f, false, -0.25f},
+        {300.f, -10.f, false, -10.f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(nextMoveSpeed(c.y, c.speed, c.holds), c.expect) << c.y << " " << c.speed;
+}
