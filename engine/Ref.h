@@ -1,6 +1,7 @@
 // Reference counting with an autorelease pool drained after every frame, and the
 // two-phase create/init helper every engine and game class uses.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace engine {
