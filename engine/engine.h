@@ -19,3 +19,7 @@
 #include "Menu.h"
 #include "MenuItem.h"
 #include "render/Renderer.h"
+#include "ParticleSystem.h"
+#include "ParticleExamples.h"
+#include "ProgressTimer.h"
+#include "ScrollView.h"
