@@ -1,0 +1,17 @@
+// Design checks that every shipped level must pass: a full ceiling row, nothing
+// floating, no special that could only be removed by a prop, colours the launcher can feed.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "LevelBoard.h"
+
+namespace levelc {
+
+// The up-to-six neighbour cells of (row, col) with the game's own limits, in slot order.
+std::vector<std::pair<int, int>> cellNeighbours(int row, int col);
+
+// One readable sentence per problem; empty when the board is sensible.
+std::vector<std::string> checkSensible(const LevelBoard& board);
+
+}  // namespace levelc
