@@ -10,6 +10,7 @@ class SpriteFrame;
 
 class Animate : public ActionInterval {
 public:
+    Animate() = default;
     static Animate* create(Animation* animation);
     bool initWithAnimation(Animation* animation);
     ~Animate() override;
@@ -21,7 +22,6 @@ public:
     void stop() override;
 
 protected:
-    Animate() = default;
 
     Animation* m_pAnimation = nullptr;     // retained
     SpriteFrame* m_pOriginFrame = nullptr;  // retained while running, for restoreOriginalFrame

@@ -14,6 +14,7 @@ class Texture2D;
 
 class Animation : public Ref {
 public:
+    Animation() = default;
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
                                              float delayPerUnit = 0.f, unsigned int loops = 1);
@@ -37,7 +38,6 @@ public:
     float getDuration() const { return m_fDelayPerUnit * (float)m_vFrames.size(); }
 
 private:
-    Animation() = default;
     std::vector<SpriteFrame*> m_vFrames;  // retained
     float m_fDelayPerUnit = 0.f;
     bool m_bRestoreOriginalFrame = false;

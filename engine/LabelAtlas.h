@@ -13,6 +13,7 @@ class Texture2D;
 
 class LabelAtlas : public Node {
 public:
+    LabelAtlas();
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
                               unsigned int itemWidth, unsigned int itemHeight,
                               unsigned int startCharMap);
@@ -35,7 +36,6 @@ public:
     void draw() override;
 
 protected:
-    LabelAtlas();
     void updateQuads();
 
     std::string m_strText;

@@ -12,6 +12,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class LabelTTF : public Sprite {
 public:
+    LabelTTF();
     static LabelTTF* create();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     // dimensions (0,0) = as large as the text; otherwise lines wrap to the width.
@@ -39,9 +40,8 @@ public:
     static std::string resolveFontFile(const std::string& fontName);
 
 private:
-    LabelTTF();
     void updateTexture();
-    void renderInto(Texture2D* texture);
+    bool renderInto(Texture2D* texture);
 
     std::string m_strText, m_strFontName;
     float m_fFontSize = 12.f;

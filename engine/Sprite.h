@@ -13,6 +13,7 @@ class SpriteFrame;
 
 class Sprite : public Node {
 public:
+    Sprite();
     static Sprite* create();
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
@@ -66,7 +67,6 @@ public:
     Quad computeQuad() const;
 
 protected:
-    Sprite();
     void setTextureCoords(const Rect& rect);
 
     Texture2D* m_pTexture = nullptr;  // retained

@@ -12,6 +12,7 @@ class Texture2D;
 
 class SpriteBatchNode : public Node {
 public:
+    SpriteBatchNode() = default;
     static const unsigned int kDefaultCapacity = 29;
     static SpriteBatchNode* create(const std::string& file, unsigned int capacity = kDefaultCapacity);
     static SpriteBatchNode* createWithTexture(Texture2D* texture,
@@ -33,11 +34,11 @@ public:
     void addChild(Node* child, int zOrder, int tag) override;
 
 private:
-    SpriteBatchNode() = default;
     void adopt(Node* child);
 
     Texture2D* m_pTexture = nullptr;  // retained
     BlendFunc m_tBlendFunc;
+    bool m_bBlendSet = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class Texture2D;
 // originalSize: the untrimmed picture size (the sprite's content size).
 class SpriteFrame : public Ref {
 public:
+    SpriteFrame() = default;
     static SpriteFrame* create(const std::string& textureFile, const Rect& rect);
     static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated,
                                const Vec2& offset, const Size& originalSize);

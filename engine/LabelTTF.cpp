@@ -1,0 +1,298 @@
+// TrueType labels rendered with stb_truetype into a white-on-alpha texture.
+// Fonts are read once per file and kept for the run.
+#include "LabelTTF.h"
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <stb_truetype.h>
+#include <vector>
+#include "FileUtils.h"
+#include "Log.h"
+#include "Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+struct LoadedFont {
+    std::string strData;
+    stbtt_fontinfo tInfo;
+    bool bOk = false;
+};
+
+LoadedFont* fontForFile(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<LoadedFont>> s_fonts;
+    auto it = s_fonts.find(path);
+    if (it != s_fonts.end()) return it->second->bOk ? it->second.get() : nullptr;
+    auto f = std::make_unique<LoadedFont>();
+    if (FileUtils::getInstance()->getFileData(path, f->strData) && !f->strData.empty()) {
+        const auto* bytes = (const unsigned char*)f->strData.data();
+        int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+        f->bOk = offset >= 0 && stbtt_InitFont(&f->tInfo, bytes, offset) != 0;
+    }
+    if (!f->bOk) log("LabelTTF: font '%s' cannot be read", path.c_str());
+    LoadedFont* out = f->bOk ? f.get() : nullptr;
+    s_fonts[path] = std::move(f);
+    return out;
+}
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = (unsigned char)s[i];
+        uint32_t cp = '?';
+        size_t len = 1;
+        if (c < 0x80) cp = c;
+        else if ((c >> 5) == 6) { cp = c & 0x1f; len = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0f; len = 3; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; len = 4; }
+        if (i + len > s.size()) { out.push_back('?'); break; }
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char cc = (unsigned char)s[i + k];
+            if ((cc >> 6) != 2) { cp = '?'; len = k; break; }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+float advanceOf(const stbtt_fontinfo& f, float scale, uint32_t cp, uint32_t next) {
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&f, (int)cp, &adv, &lsb);
+    float w = adv * scale;
+    if (next) w += stbtt_GetCodepointKernAdvance(&f, (int)cp, (int)next) * scale;
+    return w;
+}
+
+float widthOf(const stbtt_fontinfo& f, float scale, const std::vector<uint32_t>& line) {
+    float w = 0.f;
+    for (size_t i = 0; i < line.size(); ++i)
+        w += advanceOf(f, scale, line[i], i + 1 < line.size() ? line[i + 1] : 0);
+    return w;
+}
+
+// Splits at newlines, then wraps greedily at spaces (or inside a word that is
+// wider than the box on its own).
+std::vector<std::vector<uint32_t>> layoutLines(const stbtt_fontinfo& f, float scale,
+                                               const std::vector<uint32_t>& text, float maxWidth) {
+    std::vector<std::vector<uint32_t>> lines(1);
+    for (uint32_t cp : text) {
+        if (cp == '\n') lines.emplace_back();
+        else if (cp != '\r') lines.back().push_back(cp);
+    }
+    if (maxWidth <= 0.f) return lines;
+    std::vector<std::vector<uint32_t>> out;
+    for (auto& line : lines) {
+        std::vector<uint32_t> cur;
+        size_t i = 0;
+        while (i < line.size()) {
+            size_t j = i;
+            while (j < line.size() && line[j] != ' ') ++j;
+            std::vector<uint32_t> word(line.begin() + i, line.begin() + j);
+            std::vector<uint32_t> trial = cur;
+            if (!trial.empty()) trial.push_back(' ');
+            trial.insert(trial.end(), word.begin(), word.end());
+            if (widthOf(f, scale, trial) <= maxWidth || cur.empty()) {
+                cur = trial;
+                // A lone word too wide for the box is cut where it overflows.
+                while (cur.size() > 1 && widthOf(f, scale, cur) > maxWidth) {
+                    size_t cut = cur.size() - 1;
+                    while (cut > 1 && widthOf(f, scale, std::vector<uint32_t>(cur.begin(), cur.begin() + cut)) > maxWidth) --cut;
+                    out.emplace_back(cur.begin(), cur.begin() + cut);
+                    cur.erase(cur.begin(), cur.begin() + cut);
+                }
+            } else {
+                out.push_back(cur);
+                cur = word;
+            }
+            i = j + 1;
+        }
+        out.push_back(cur);
+    }
+    return out;
+}
+
+}  // namespace
+
+LabelTTF::LabelTTF() = default;
+
+LabelTTF::~LabelTTF() {
+    if (m_pTexture) m_pTexture->setReloadFunction(nullptr);
+}
+
+LabelTTF* LabelTTF::create() {
+    auto* l = new LabelTTF();
+    if (l->init()) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), TextHAlignment::CENTER, TextVAlignment::TOP);
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, TextHAlignment hAlignment,
+                           TextVAlignment vAlignment) {
+    auto* l = new LabelTTF();
+    if (l->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+bool LabelTTF::init() { return initWithString("", "", 12.f); }
+
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              const Size& dimensions, TextHAlignment hAlignment,
+                              TextVAlignment vAlignment) {
+    if (!Sprite::init()) return false;
+    m_strText = text;
+    m_strFontName = fontName;
+    m_fFontSize = fontSize > 0.f ? fontSize : 12.f;
+    m_obDimensions = dimensions;
+    m_eHAlign = hAlignment;
+    m_eVAlign = vAlignment;
+    updateTexture();
+    return true;
+}
+
+std::string LabelTTF::resolveFontFile(const std::string& fontName) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::vector<std::string> candidates;
+    if (fontName.size() > 4 && fontName.compare(fontName.size() - 4, 4, ".ttf") == 0) {
+        candidates.push_back(fontName);
+        candidates.push_back("fonts/" + fontName);
+    }
+    candidates.push_back("fonts/DefaultFont.ttf");
+    candidates.push_back("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
+    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    for (const std::string& c : candidates) {
+        std::string full = fu->fullPathForFilename(c);
+        if (fu->isFileExist(full)) return full;
+    }
+    return std::string();
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == m_strText) return;
+    m_strText = text;
+    updateTexture();
+}
+
+void LabelTTF::setFontSize(float size) {
+    if (size <= 0.f || size == m_fFontSize) return;
+    m_fFontSize = size;
+    updateTexture();
+}
+
+void LabelTTF::setFontName(const std::string& name) {
+    if (name == m_strFontName) return;
+    m_strFontName = name;
+    updateTexture();
+}
+
+void LabelTTF::setDimensions(const Size& dimensions) {
+    m_obDimensions = dimensions;
+    updateTexture();
+}
+
+void LabelTTF::setHorizontalAlignment(TextHAlignment a) {
+    m_eHAlign = a;
+    updateTexture();
+}
+
+void LabelTTF::setVerticalAlignment(TextVAlignment a) {
+    m_eVAlign = a;
+    updateTexture();
+}
+
+void LabelTTF::updateTexture() {
+    if (!m_pTexture) {
+        auto* tex = new Texture2D();
+        setTexture(tex);
+        tex->release();
+        tex->setReloadFunction([this](Texture2D* t) { renderInto(t); });
+    }
+    Size size;
+    if (renderInto(m_pTexture)) size = m_pTexture->getContentSize();
+    setTextureRect(Rect(0, 0, size.width, size.height));
+}
+
+// Renders the text into the texture; an empty text or a missing font leaves a
+// zero-sized label (false): it draws nothing but keeps its text.
+bool LabelTTF::renderInto(Texture2D* texture) {
+    std::string path = resolveFontFile(m_strFontName);
+    LoadedFont* font = path.empty() ? nullptr : fontForFile(path);
+    std::vector<uint32_t> text = decodeUtf8(m_strText);
+    if (!font || text.empty()) {
+        if (!font) log("LabelTTF: no font for '%s'", m_strFontName.c_str());
+        if (m_obDimensions.width < 1.f || m_obDimensions.height < 1.f) return false;
+        const int w = (int)std::ceil(m_obDimensions.width), h = (int)std::ceil(m_obDimensions.height);
+        std::vector<uint8_t> blank((size_t)w * (size_t)h, 0);
+        texture->initWithAlpha(blank.data(), w, h);
+        return true;
+    }
+    const stbtt_fontinfo& f = font->tInfo;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&f, m_fFontSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f, &ascent, &descent, &gap);
+    const float lineHeight = std::ceil((ascent - descent + gap) * scale);
+    auto lines = layoutLines(f, scale, text, m_obDimensions.width);
+
+    float maxW = 0.f;
+    for (auto& l : lines) maxW = std::max(maxW, widthOf(f, scale, l));
+    const int texW = std::max(1, (int)std::ceil(m_obDimensions.width > 0.f ? m_obDimensions.width : maxW));
+    const float textH = lineHeight * (float)lines.size();
+    const int texH = std::max(1, (int)std::ceil(m_obDimensions.height > 0.f ? m_obDimensions.height : textH));
+    std::vector<uint8_t> alpha((size_t)texW * (size_t)texH, 0);
+
+    float top = 0.f;
+    if (m_eVAlign == TextVAlignment::CENTER) top = (texH - textH) * 0.5f;
+    else if (m_eVAlign == TextVAlignment::BOTTOM) top = texH - textH;
+
+    std::vector<uint8_t> glyph;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const auto& line = lines[li];
+        const float w = widthOf(f, scale, line);
+        float x = 0.f;
+        if (m_eHAlign == TextHAlignment::CENTER) x = (texW - w) * 0.5f;
+        else if (m_eHAlign == TextHAlignment::RIGHT) x = texW - w;
+        const float baseline = top + (float)li * lineHeight + ascent * scale;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const int cp = (int)line[i];
+            int x0, y0, x1, y1;
+            const float sx = x - std::floor(x);
+            stbtt_GetCodepointBitmapBoxSubpixel(&f, cp, scale, scale, sx, 0.f, &x0, &y0, &x1, &y1);
+            const int gw = x1 - x0, gh = y1 - y0;
+            if (gw > 0 && gh > 0) {
+                glyph.assign((size_t)gw * gh, 0);
+                stbtt_MakeCodepointBitmapSubpixel(&f, glyph.data(), gw, gh, gw, scale, scale, sx, 0.f, cp);
+                const int ox = (int)std::floor(x) + x0, oy = (int)std::lround(baseline) + y0;
+                for (int gy = 0; gy < gh; ++gy) {
+                    const int ty = oy + gy;
+                    if (ty < 0 || ty >= texH) continue;
+                    for (int gx = 0; gx < gw; ++gx) {
+                        const int tx = ox + gx;
+                        if (tx < 0 || tx >= texW) continue;
+                        uint8_t& dst = alpha[(size_t)ty * texW + tx];
+                        dst = std::max(dst, glyph[(size_t)gy * gw + gx]);
+                    }
+                }
+            }
+            x += advanceOf(f, scale, line[i], i + 1 < line.size() ? line[i + 1] : 0);
+        }
+    }
+    texture->initWithAlpha(alpha.data(), texW, texH);
+    return true;
+}
+
+}  // namespace engine

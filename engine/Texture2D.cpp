@@ -1,0 +1,125 @@
+// RGBA8 textures. Pixels stay on the CPU until a GL context exists; after the
+// upload they are dropped when the texture can be rebuilt from its file or by
+// its reload function, and kept otherwise (generated pictures).
+#include "Texture2D.h"
+#include <GLES2/gl2.h>
+#include "Image.h"
+#include "Log.h"
+
+namespace engine {
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() { deleteGLName(); }
+
+bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePath) {
+    if (image.empty() || image.rgba.size() < (size_t)image.width * image.height * 4) return false;
+    deleteGLName();
+    m_iWidth = image.width;
+    m_iHeight = image.height;
+    m_vPixels = std::move(image.rgba);
+    m_strPath = sourcePath;
+    if (isGLContextAvailable()) upload();
+    return true;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image) return false;
+    ImageData copy = image->getImageData();
+    return initWithImageData(std::move(copy));
+}
+
+bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    ImageData d;
+    d.width = width;
+    d.height = height;
+    d.rgba.assign(rgba, rgba + (size_t)width * height * 4);
+    return initWithImageData(std::move(d));
+}
+
+bool Texture2D::initWithAlpha(const uint8_t* alpha, int width, int height) {
+    if (!alpha || width <= 0 || height <= 0) return false;
+    ImageData d;
+    d.width = width;
+    d.height = height;
+    d.rgba.resize((size_t)width * height * 4);
+    for (size_t i = 0, n = (size_t)width * height; i < n; ++i) {
+        d.rgba[i * 4 + 0] = d.rgba[i * 4 + 1] = d.rgba[i * 4 + 2] = 255;
+        d.rgba[i * 4 + 3] = alpha[i];
+    }
+    return initWithImageData(std::move(d));
+}
+
+unsigned int Texture2D::getName() {
+    if (m_uName == 0 && isGLContextAvailable()) {
+        if (m_vPixels.empty()) onGLContextRestored();  // lost earlier and never rebuilt
+        else upload();
+    }
+    return m_uName;
+}
+
+void Texture2D::upload() {
+    if (m_vPixels.empty() || !isGLContextAvailable()) return;
+    if (m_uName == 0) glGenTextures(1, &m_uName);
+    glBindTexture(GL_TEXTURE_2D, m_uName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint filter = m_bAntiAlias ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Clamp: the only wrap mode GLES2 allows for non-power-of-two sheets.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_iWidth, m_iHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_vPixels.data());
+    if (!m_strPath.empty() || m_fnReload) {
+        m_vPixels.clear();
+        m_vPixels.shrink_to_fit();
+    }
+}
+
+void Texture2D::deleteGLName() {
+    if (m_uName != 0 && isGLContextAvailable()) glDeleteTextures(1, &m_uName);
+    m_uName = 0;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    m_bAntiAlias = true;
+    if (m_uName && isGLContextAvailable()) {
+        glBindTexture(GL_TEXTURE_2D, m_uName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+}
+
+void Texture2D::setAliasTexParameters() {
+    m_bAntiAlias = false;
+    if (m_uName && isGLContextAvailable()) {
+        glBindTexture(GL_TEXTURE_2D, m_uName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+}
+
+void Texture2D::onGLContextLost() { m_uName = 0; }
+
+void Texture2D::onGLContextRestored() {
+    m_uName = 0;
+    if (m_vPixels.empty()) {
+        if (m_fnReload) {
+            m_fnReload(this);  // re-renders through initWith*, which uploads
+            return;
+        }
+        if (!m_strPath.empty()) {
+            ImageData d;
+            if (!decodeImageFile(m_strPath, d) || d.width != m_iWidth || d.height != m_iHeight) {
+                log("Texture2D: cannot reload '%s' after a context loss", m_strPath.c_str());
+                return;
+            }
+            m_vPixels = std::move(d.rgba);
+        }
+    }
+    upload();
+}
+
+}  // namespace engine

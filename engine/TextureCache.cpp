@@ -1,0 +1,224 @@
+// Texture cache. Asynchronous requests go through one loader thread in FIFO
+// order and come back through the scheduler's main-thread queue, which keeps the
+// request order; even a request for a texture already cached takes that path.
+#include "TextureCache.h"
+#include <atomic>
+#include <memory>
+#include "Director.h"
+#include "FileUtils.h"
+#include "Image.h"
+#include "Log.h"
+#include "Scheduler.h"
+#include "Texture2D.h"
+
+namespace engine {
+
+struct TextureCache::AsyncRequest {
+    std::string strKey;  // full path
+    std::string strName; // as asked, for log lines
+    Ref* pTarget = nullptr;
+    SEL_CallFuncO pfnSelector = nullptr;
+    std::function<void(Texture2D*)> fnCallback;
+    ImageData tImage;
+    bool bDecoded = false;
+};
+
+namespace {
+TextureCache* g_pTextureCache = nullptr;
+std::atomic<unsigned long> g_uCacheGeneration{0};  // a completion queued for a destroyed cache is dropped
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_pTextureCache) {
+        g_pTextureCache = new TextureCache();
+        ++g_uCacheGeneration;
+    }
+    return g_pTextureCache;
+}
+
+void TextureCache::destroyInstance() {
+    if (!g_pTextureCache) return;
+    TextureCache* c = g_pTextureCache;
+    g_pTextureCache = nullptr;
+    ++g_uCacheGeneration;
+    c->release();
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bQuit = true;
+    }
+    m_cvWork.notify_all();
+    if (m_tLoader.joinable()) m_tLoader.join();
+    for (AsyncRequest* r : m_qRequests) {
+        ENGINE_SAFE_RELEASE(r->pTarget);
+        delete r;
+    }
+    m_qRequests.clear();
+    for (auto& kv : m_mapTextures) kv.second->release();
+    m_mapTextures.clear();
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) {
+        log("TextureCache: empty file name");
+        return nullptr;
+    }
+    std::string key = keyFor(path);
+    auto it = m_mapTextures.find(key);
+    if (it != m_mapTextures.end()) return it->second;
+    ImageData image;
+    if (!FileUtils::getInstance()->isFileExist(key)) {
+        log("TextureCache: image '%s' not found", path.c_str());
+        return nullptr;
+    }
+    if (!decodeImageFile(key, image)) {
+        log("TextureCache: image '%s' cannot be decoded", path.c_str());
+        return nullptr;
+    }
+    Texture2D* tex = new Texture2D();
+    if (!tex->initWithImageData(std::move(image), key)) {
+        tex->release();
+        return nullptr;
+    }
+    m_mapTextures[key] = tex;  // the cache holds the one reference
+    return tex;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture) return;
+    std::string k = keyFor(key);
+    texture->retain();
+    auto it = m_mapTextures.find(k);
+    if (it != m_mapTextures.end()) it->second->release();
+    m_mapTextures[k] = texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
+    auto* r = new AsyncRequest();
+    r->strName = path;
+    r->strKey = keyFor(path);
+    r->pTarget = target;
+    r->pfnSelector = selector;
+    ENGINE_SAFE_RETAIN(target);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_tLoader.joinable()) m_tLoader = std::thread(&TextureCache::loaderMain, this);
+        m_qRequests.push_back(r);
+        ++m_uPendingAsync;
+    }
+    m_cvWork.notify_one();
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
+    auto* r = new AsyncRequest();
+    r->strName = path;
+    r->strKey = keyFor(path);
+    r->fnCallback = std::move(callback);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_tLoader.joinable()) m_tLoader = std::thread(&TextureCache::loaderMain, this);
+        m_qRequests.push_back(r);
+        ++m_uPendingAsync;
+    }
+    m_cvWork.notify_one();
+}
+
+// Loader thread: decodes files only; textures are made on the main thread.
+void TextureCache::loaderMain() {
+    for (;;) {
+        AsyncRequest* r = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvWork.wait(lock, [this] { return m_bQuit || !m_qRequests.empty(); });
+            if (m_bQuit) return;
+            r = m_qRequests.front();
+            m_qRequests.pop_front();
+        }
+        r->bDecoded = decodeImageFile(r->strKey, r->tImage);
+        unsigned long generation = g_uCacheGeneration;
+        Director::getInstance()->getScheduler()->performInMainThread([r, generation]() {
+            if (g_pTextureCache && generation == g_uCacheGeneration) {
+                g_pTextureCache->completeAsync(r);
+            } else {
+                ENGINE_SAFE_RELEASE(r->pTarget);
+            }
+            delete r;
+        });
+    }
+}
+
+void TextureCache::completeAsync(AsyncRequest* r) {
+    if (m_uPendingAsync > 0) --m_uPendingAsync;
+    Texture2D* tex = nullptr;
+    auto it = m_mapTextures.find(r->strKey);
+    if (it != m_mapTextures.end()) {
+        tex = it->second;  // loaded meanwhile (or cached before the request)
+    } else if (r->bDecoded) {
+        tex = new Texture2D();
+        if (tex->initWithImageData(std::move(r->tImage), r->strKey)) {
+            m_mapTextures[r->strKey] = tex;
+        } else {
+            tex->release();
+            tex = nullptr;
+        }
+    }
+    if (!tex) log("TextureCache: asynchronous load of '%s' failed", r->strName.c_str());
+    if (r->pTarget && r->pfnSelector) (r->pTarget->*(r->pfnSelector))(tex);
+    if (r->fnCallback) r->fnCallback(tex);
+    ENGINE_SAFE_RELEASE(r->pTarget);
+    r->pTarget = nullptr;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& path) const {
+    auto it = m_mapTextures.find(keyFor(path));
+    return it == m_mapTextures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = m_mapTextures.begin(); it != m_mapTextures.end();) {
+        if (it->second == texture) {
+            it->second->release();
+            it = m_mapTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    auto it = m_mapTextures.find(keyFor(path));
+    if (it == m_mapTextures.end()) return;
+    it->second->release();
+    m_mapTextures.erase(it);
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& kv : m_mapTextures) kv.second->release();
+    m_mapTextures.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_mapTextures.begin(); it != m_mapTextures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_mapTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& kv : m_mapTextures) kv.second->onGLContextRestored();
+}
+
+}  // namespace engine

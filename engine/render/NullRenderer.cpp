@@ -1,0 +1,68 @@
+// Counting renderer: same batching as the GL renderer, no GL calls.
+#include "NullRenderer.h"
+#include <algorithm>
+
+namespace engine {
+
+static Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
+void NullRenderer::beginFrame(const Size&, int, int, const Color4F&) {
+    m_tBatch.clear();
+    m_vScissors.clear();
+    m_vCurrent.clear();
+    m_uCurDrawCalls = m_uCurQuads = 0;
+    m_bInFrame = true;
+}
+
+void NullRenderer::endFrame() {
+    flush();
+    m_uDrawCalls = m_uCurDrawCalls;
+    m_uQuads = m_uCurQuads;
+    m_vBatches.swap(m_vCurrent);
+    m_vCurrent.clear();
+    m_vScissors.clear();
+    m_bInFrame = false;
+}
+
+void NullRenderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
+    if (!quads || count == 0) return;
+    if (!m_tBatch.canAppend(texture, blend)) {
+        flush();
+        m_tBatch.start(texture, blend);
+    }
+    m_tBatch.append(quads, count);
+}
+
+void NullRenderer::flush() {
+    if (m_tBatch.empty()) return;
+    ++m_uCurDrawCalls;
+    m_uCurQuads += (unsigned int)m_tBatch.quads().size();
+    if (m_bRecording) {
+        Batch b{m_tBatch.texture(), m_tBatch.blend(), Rect(), !m_vScissors.empty(), m_tBatch.quads()};
+        if (b.clipped) b.scissor = m_vScissors.back();
+        m_vCurrent.push_back(std::move(b));
+    }
+    m_tBatch.clear();
+}
+
+void NullRenderer::pushScissor(const Rect& designRect) {
+    flush();
+    m_vScissors.push_back(m_vScissors.empty() ? designRect : intersect(m_vScissors.back(), designRect));
+}
+
+void NullRenderer::popScissor() {
+    flush();
+    if (!m_vScissors.empty()) m_vScissors.pop_back();
+}
+
+bool NullRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = height = 0;
+    rgba.clear();
+    return false;
+}
+
+}  // namespace engine
