@@ -1,0 +1,99 @@
+// Window and GLES2 context creation through SDL.
+#include "SdlGLContext.h"
+#include <SDL.h>
+#include "engine/Log.h"
+
+SdlGLContext::~SdlGLContext() { close(); }
+
+bool SdlGLContext::open(const char* title, int width, int height, bool visible, bool resizable,
+                        std::string& error) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    m_bVideoInit = true;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    m_pWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m_pWindow) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    if (!makeContext(error)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SdlGLContext::makeContext(std::string& error) {
+    m_pContext = SDL_GL_CreateContext(m_pWindow);
+    if (!m_pContext) {
+        // Some drivers refuse an explicit ES profile but still run our shaders
+        // (desktop GL accepts ES2-style GLSL through its compatibility profile).
+        engine::log("host: no GLES 2.0 context (%s); trying the driver's default", SDL_GetError());
+        SDL_GL_ResetAttributes();
+        m_pContext = SDL_GL_CreateContext(m_pWindow);
+    }
+    if (!m_pContext) {
+        error = std::string("cannot create a GL context: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(m_pWindow, m_pContext) != 0) {
+        error = std::string("cannot make the GL context current: ") + SDL_GetError();
+        SDL_GL_DeleteContext(m_pContext);
+        m_pContext = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool SdlGLContext::recreateContext(std::string& error) {
+    if (!m_pWindow) {
+        error = "no window";
+        return false;
+    }
+    if (m_pContext) {
+        SDL_GL_MakeCurrent(m_pWindow, nullptr);
+        SDL_GL_DeleteContext(m_pContext);
+        m_pContext = nullptr;
+    }
+    return makeContext(error);
+}
+
+void SdlGLContext::close() {
+    if (m_pContext) {
+        SDL_GL_MakeCurrent(m_pWindow, nullptr);
+        SDL_GL_DeleteContext(m_pContext);
+        m_pContext = nullptr;
+    }
+    if (m_pWindow) {
+        SDL_DestroyWindow(m_pWindow);
+        m_pWindow = nullptr;
+    }
+    if (m_bVideoInit) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_bVideoInit = false;
+    }
+}
+
+void SdlGLContext::drawableSize(int& w, int& h) const {
+    w = h = 0;
+    if (m_pWindow) SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
+}
+
+void SdlGLContext::swap() {
+    if (m_pWindow) SDL_GL_SwapWindow(m_pWindow);
+}

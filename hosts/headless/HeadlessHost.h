@@ -1,0 +1,88 @@
+// The windowless host: a virtual clock of exactly 1/60 s per frame, input from
+// calls or a script, and drawing either into nothing or, when screenshots are
+// wanted, into an offscreen GLES2 context. Tests drive the whole game through it.
+#pragma once
+#include <memory>
+#include <string>
+#include "AppDelegate.h"
+#include "headless/InputScript.h"
+
+namespace engine {
+class Renderer;
+class NullRenderer;
+}
+class SdlGLContext;
+
+struct HeadlessOptions {
+    std::string assetsDir;   // empty: keep the file utilities' asset root
+    std::string dataDir;     // writable directory; empty: keep the current one
+    bool withGL = false;     // offscreen GLES2 (needed for screenshots)
+    int width = 540, height = 960;  // surface size in pixels
+};
+
+class HeadlessHost {
+public:
+    explicit HeadlessHost(const HeadlessOptions& options = HeadlessOptions());
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // True when the offscreen GL context works (false also when it was not asked for).
+    bool hasGL() const { return m_bGL; }
+    // The renderer in use: GLES2 with GL, otherwise a NullRenderer.
+    engine::Renderer* renderer() const { return m_pRenderer.get(); }
+    engine::NullRenderer* nullRenderer() const;
+
+    // Runs the application delegate's launch (design resolution, 60 fps, the
+    // first scene named by the options). Tests that build their own scene skip
+    // this and call runScene instead.
+    void launch(const LaunchOptions& options = LaunchOptions());
+    // Runs (or replaces, when one runs already) the director's scene.
+    void runScene(engine::Scene* scene);
+
+    // Advances n frames of 1/60 s each; scripted events of a frame are delivered
+    // just before it runs. Stops early once the director has ended.
+    void step(int frames = 1);
+    unsigned int frame() const { return m_uFrame; }
+    bool isEnded() const;
+
+    // Touches at design coordinates (origin bottom left, y up).
+    void touchDown(float x, float y, int id = 0);
+    void touchMove(float x, float y, int id = 0);
+    void touchUp(float x, float y, int id = 0);
+    void touchCancel(float x, float y, int id = 0);
+    void pressBack();
+    void pressMenu();
+
+    void setInputScript(const InputScript& script) { m_tScript = script; }
+
+    // PNG of the last drawn frame; false (and a log line) without GL.
+    bool screenshot(const std::string& path);
+
+    // Life cycle as a phone would send it; the settings store is flushed on the
+    // way out as the desktop host does.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return m_bBackground; }
+    // Drops the GL context and makes a new one, then runs the native entry again
+    // (the re-created surface path). Without GL only the engine side runs.
+    void recreateSurface();
+
+private:
+    void deliver(const InputEvent& ev);
+    void sendTouch(int phase, float x, float y, int id);
+
+    HeadlessOptions m_tOptions;
+    std::unique_ptr<SdlGLContext> m_pContext;
+    std::unique_ptr<engine::Renderer> m_pRenderer;
+    InputScript m_tScript;
+    unsigned int m_uFrame = 0;
+    bool m_bGL = false;
+    bool m_bLaunched = false;
+    bool m_bBackground = false;
+};
+
+// Design point to window pixels (origin top left, y down) through the exact-fit view.
+void designToScreen(float x, float y, float& sx, float& sy);
+// The showcase scene is always there for hosts (the game may add its own scenes).
+void registerHostScenes();

@@ -1,0 +1,198 @@
+// The bubble-ark executable: parses the command line and runs the game in a
+// window or headless. Bad options and unreadable files exit with code 2.
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "AppDelegate.h"
+#include "desktop/DesktopHost.h"
+#include "engine/Log.h"
+#include "headless/HeadlessHost.h"
+#include "headless/InputScript.h"
+#include "headless/ShowcaseScene.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: bubble-ark [options]\n"
+    "  --headless           run without a window (virtual clock, 1/60 s per frame)\n"
+    "  --frames N           stop after N frames (headless default: 600)\n"
+    "  --screenshot FILE    write a PNG of the last frame\n"
+    "  --data-dir DIR       writable directory for settings and progress\n"
+    "  --assets DIR         asset tree (default: the build's assets, then ./assets)\n"
+    "  --input FILE         scripted input: 'FRAME down|move|up X Y' or 'FRAME key back|menu'\n"
+    "  --scene NAME         first scene (game, showcase, ...)\n"
+    "  --story S --level L  story and level for --scene game (1-based)\n"
+    "  --log-touches        log every touch the showcase scene receives\n"
+    "  --no-audio           keep the sound off\n"
+    "  --help               this text\n";
+
+struct CommandLine {
+    bool headless = false;
+    int frames = -1;
+    std::string screenshot, dataDir, assets, input;
+    LaunchOptions launch;
+    bool logTouches = false;
+    bool audio = true;
+};
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool parseCount(const char* text, int lo, int hi, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || !*text || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// 0: run; 1: --help printed; 2: error printed.
+int parse(int argc, char** argv, CommandLine& cl) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) -> bool {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "bubble-ark: %s needs a value\n%s", arg.c_str(), kUsage);
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 1;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--log-touches") {
+            cl.logTouches = true;
+        } else if (arg == "--no-audio") {
+            cl.audio = false;
+        } else if (arg == "--frames" || arg == "--story" || arg == "--level") {
+            if (!value(v)) return 2;
+            int n = 0;
+            bool ok = arg == "--frames" ? parseCount(v, 1, 100000000, n) : parseCount(v, 1, 1000, n);
+            if (!ok) {
+                std::fprintf(stderr, "bubble-ark: %s wants a positive whole number, not \"%s\"\n", arg.c_str(), v);
+                return 2;
+            }
+            if (arg == "--frames") cl.frames = n;
+            else if (arg == "--story") cl.launch.story = n;
+            else cl.launch.level = n;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return 2;
+            cl.screenshot = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return 2;
+            cl.dataDir = v;
+        } else if (arg == "--assets") {
+            if (!value(v)) return 2;
+            cl.assets = v;
+        } else if (arg == "--input") {
+            if (!value(v)) return 2;
+            cl.input = v;
+        } else if (arg == "--scene") {
+            if (!value(v)) return 2;
+            cl.launch.scene = v;
+        } else {
+            std::fprintf(stderr, "bubble-ark: unknown option \"%s\"\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// Checks what can be checked before anything starts, so errors come out clean.
+bool validate(CommandLine& cl, InputScript& script) {
+    if (cl.assets.empty()) {
+#ifdef BA_DEFAULT_ASSETS
+        if (isDirectory(BA_DEFAULT_ASSETS)) cl.assets = BA_DEFAULT_ASSETS;
+#endif
+        if (cl.assets.empty() && isDirectory("assets")) cl.assets = "assets";
+        if (cl.assets.empty()) engine::log("no asset directory found; running without assets");
+    } else if (!isDirectory(cl.assets)) {
+        std::fprintf(stderr, "bubble-ark: --assets: \"%s\" is not a directory\n", cl.assets.c_str());
+        return false;
+    }
+    if (!cl.input.empty()) {
+        std::string error;
+        if (!script.loadFile(cl.input, error)) {
+            std::fprintf(stderr, "bubble-ark: --input: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (!cl.screenshot.empty()) {
+        FILE* fp = std::fopen(cl.screenshot.c_str(), "ab");
+        if (!fp) {
+            std::fprintf(stderr, "bubble-ark: --screenshot: cannot write \"%s\": %s\n", cl.screenshot.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        std::fclose(fp);
+    }
+    registerHostScenes();
+    if (!cl.launch.scene.empty() && !hasSceneFactory(cl.launch.scene)) {
+        std::string names;
+        for (const auto& n : registeredSceneNames()) names += " " + n;
+        std::fprintf(stderr, "bubble-ark: --scene: no scene \"%s\" (known:%s)\n", cl.launch.scene.c_str(),
+                     names.c_str());
+        return false;
+    }
+    return true;
+}
+
+int runHeadless(const CommandLine& cl, const InputScript& script) {
+    HeadlessOptions options;
+    options.assetsDir = cl.assets;
+    options.dataDir = cl.dataDir;
+    options.withGL = !cl.screenshot.empty();
+    HeadlessHost host(options);
+    if (options.withGL && !host.hasGL()) {
+        std::fprintf(stderr, "bubble-ark: --screenshot needs a GLES2 context and none could be made\n");
+        return 1;
+    }
+    host.setInputScript(script);
+    host.launch(cl.launch);
+    host.step(cl.frames > 0 ? cl.frames : 600);
+    int code = 0;
+    if (!cl.screenshot.empty() && !host.screenshot(cl.screenshot)) code = 1;
+    host.enterBackground();
+    return code;
+}
+
+int runWindow(const CommandLine& cl, const InputScript& script) {
+    DesktopOptions options;
+    options.assetsDir = cl.assets;
+    options.dataDir = cl.dataDir;
+    options.frames = cl.frames > 0 ? cl.frames : 0;
+    options.screenshot = cl.screenshot;
+    options.script = script;
+    options.audio = cl.audio;
+    DesktopHost host(options);
+    std::string error;
+    if (!host.open(error)) {
+        std::fprintf(stderr, "bubble-ark: %s\n", error.c_str());
+        return 1;
+    }
+    return host.run(cl.launch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    int parsed = parse(argc, argv, cl);
+    if (parsed == 1) return 0;
+    if (parsed == 2) return 2;
+    InputScript script;
+    if (!validate(cl, script)) return 2;
+    if (cl.logTouches || (std::getenv("BA_LOG_TOUCHES") && *std::getenv("BA_LOG_TOUCHES") == '1'))
+        ShowcaseScene::setLogTouches(true);
+    return cl.headless ? runHeadless(cl, script) : runWindow(cl, script);
+}
