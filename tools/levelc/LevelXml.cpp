@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Base64.h"
+#include "LevelBase64.h"
 
 namespace levelc {
 

@@ -1,5 +1,5 @@
 // Standard base64 encoder and strict decoder used by the level compiler.
-#include "Base64.h"
+#include "LevelBase64.h"
 
 namespace levelc {
 
