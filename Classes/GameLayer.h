@@ -1,0 +1,254 @@
+// The gameplay scene: the board and its sprites, the physics world, the
+// launcher, the HUD and the frame cycle that ties aiming, landing and the board
+// rules together. Its sources are split by concern (GameLayer*.cpp).
+#pragma once
+#include <string>
+#include <vector>
+#include "BubbleTypes.h"
+#include "engine/Layer.h"
+#include "engine/ScrollView.h"
+
+class b2World;
+class b2Body;
+class BubbleSprite;
+class BubbleContactListener;
+class GameContactFilter;
+class GameProgress;
+namespace engine {
+class Scene;
+class Sprite;
+class SpriteBatchNode;
+class LabelAtlas;
+class Menu;
+}
+
+class GameLayer : public engine::Layer, public engine::ScrollViewDelegate {
+public:
+    static engine::Scene* scene(e_GamePattern_Type mode);
+    // Builds the layer for a mode (members, then the level load); `init` follows.
+    static GameLayer* createWithMode(e_GamePattern_Type mode);
+
+    ~GameLayer() override;
+    void update(float dt) override;
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void draw() override;
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+    void scrollViewDidZoom(engine::ScrollView* view) override;
+
+    // ---- board model and geometry ---------------------------------------
+    engine::Vec2 calcCircleCenter(int row, int col);
+    void getAroundBubble(int row, int col);
+    void calcMinColAndMaxCol();
+    void updateAllSpritePosition(float dt);
+    void updateHighLine();
+    bool existDynamicBody();
+
+    // ---- level file and set-up -------------------------------------------
+    bool isFileExist(const char* name);
+    void copyData(std::string dir, const char* name);
+    static std::string base64Decode(const unsigned char* data, int length);
+    void InitLevelData(std::string path);
+    void initBufData(int row, int col, int code);
+    void prepareDate();
+
+    // ---- aiming and shooting ---------------------------------------------
+    void calcRadians(engine::Vec2 point);
+    std::vector<engine::Vec2> calcDrawPointList(engine::Vec2 start, float slope, bool continuing);
+    void emiteShootSprite();
+    void changeShootReadySprite();
+    void playShooterLeisureAction();
+    void playShooterReadyAction();
+    void playShooterGoAction();
+    void playShooterReadyActionCallBack();
+    void playShooterEndActionCallBack();
+    void finishedJumpToReadyLocation();
+    void delayMarkNoShootSprite(float dt);
+
+    // ---- physics ----------------------------------------------------------
+    void initPhysics();
+    b2Body* createKinematicBodys(engine::Vec2 centre, int row, int col);
+    void createShootBubbleSprite(BubbleSprite* sprite);
+    void createSpriteBody(int row, int col, std::vector<int> codes);
+    void updateDynamicBubblePosition();
+    void detectSpriteMoveSpeed(float dt);
+
+    // ---- landing ----------------------------------------------------------
+    void collisionDetection(float dt);
+    void collision(int row, int col);
+
+    // ---- next bubble ------------------------------------------------------
+    void creatNextBubbleSprite();
+
+    // ---- matching, removal, falling --------------------------------------
+    void setSameBubble(int colour, int row, int col);
+    void frozenAfterSameDetect();
+    bool cleanTheSameBubble(engine::Node* node, void* data);
+    void createFallSpriteAnimal();
+    void callBackRemoveBubble(engine::Node* node, const tagBubble& entry);
+    void callBackCreateParticleAndbody(engine::Node* node, const tagBubble& entry);
+    void getVacantBubble();
+    void playCollisionAction(int row, int col, float angle);
+
+    // ---- score and HUD ----------------------------------------------------
+    int getScoreNum() const { return m_iScoreNum; }
+    void setScoreNum(int score) { m_iScoreNum = score; }
+    int calcLevelScore();
+    void calcSpriteScore(engine::Vec2 point);
+    void playScoreAction(engine::Vec2 point, int value);
+    void scoreActionFinishedCallBack(engine::Node* node);
+    void collisionExtraAtion(engine::Vec2 point, int count);
+    void extraAtionFinishRemoveCombo();
+    void extraAtionFinishRemoveLabel();
+    void playEliminateAchievementAction(int count);
+    void removeActionFinishedSprite(engine::Node* node);
+    void refreshTotalScore();
+    void updateStepCount();
+
+    // ---- start sequence ---------------------------------------------------
+    void ready();
+    void readyCallBack();
+    void go();
+    void goCallBack();
+
+    // ---- steps built with the props, specials and level-flow rules --------
+    bool propDetect(int col, int row);
+    void propThroughDetect();
+    void cobWebDetect();
+    void bombDetect();
+    void frozenDetect(int col, int row);
+    bool needleDetect(int col, int row);
+    bool magneticDetect(int col, int row);
+    void initFrozenRuption();
+    void addObstacles();
+    void refreshBombDelayTime(float dt);
+    void playSpriteLeisureAction(float dt);
+    void playDialogAction(float dt);
+    void judgeIsNearRedLine();
+    void judgeIsVictory();
+    void judgeIsFailure();
+    void updatePropsCount();
+    void playLeftTenShootBubble();
+    void pauseCallBack(engine::Ref* sender);
+
+    // ---- read access for tests, the dump and tools ------------------------
+    const tagBubble& bubbleAt(int row, int col) const { return m_arrBubble[row][col]; }
+    BubbleSprite* spriteAt(int row, int col) const { return m_arrBubbleSprite[row][col]; }
+    int getMinRow() const { return m_nMinRow; }
+    int getMaxRow() const { return m_nMaxRow; }
+    int getComboCount() const { return m_iComboCount; }
+    int getCanShootNum() const { return m_iCanShootNum; }
+    float getMoveSpeed() const { return m_fMoveSpeed; }
+    float getScrollOffset() const { return m_fScrollOffset; }
+    bool canShoot() const { return m_bCanShoot; }
+    bool isGameRunning() const { return m_bGameRunning; }
+    bool isVictory() const { return m_bIsVictory != 0; }
+    bool isFailure() const { return m_bIsFailure != 0; }
+    BubbleSprite* getReadySprite() const { return m_pReadySprite; }
+    BubbleSprite* getNextSprite() const { return m_pNextSprite; }
+    BubbleSprite* getShootSprite() const { return m_pShootSprite; }
+    b2World* getWorld() const { return m_pWorld; }
+    GameProgress* getGameProgress() const { return m_pGameProgress; }
+    const std::vector<tagBomb>& getBombs() const { return m_vecBomb; }
+    const std::vector<tagFrozen>& getFrozen() const { return m_vecFrozen; }
+    const std::vector<engine::Vec2>& getDrawPoints() const { return m_vecDrawPoint; }
+    engine::SpriteBatchNode* getAimLine() const { return m_pAimLine; }
+    int getOneStarScore() const { return m_iOneStarScore; }
+    int getTwoStarScore() const { return m_iTwoStarScore; }
+    int getThreeStarScore() const { return m_iThreeStarScore; }
+    // How often the last-ten warning was started (its banner comes with the flow step).
+    int getLeftTenWarnings() const { return m_iLeftTenWarnings; }
+    // The state as one JSON object (rows, score, shots, combo, outcome, cells).
+    std::string dumpState() const;
+
+    // The layer the running scene shows, if it is a gameplay scene.
+    static GameLayer* findIn(engine::Scene* scene);
+
+protected:
+    explicit GameLayer(e_GamePattern_Type mode);
+    void loadLevel();
+    void buildBoardSprites();
+    void buildHud();
+    void buildShooter();
+    void destroyBodyOfSprite(engine::Node* sprite);
+    void setAllKinematicVelocity(float vy, bool wake);
+    void removeSpriteFromScene(engine::Node* sprite);
+    void queueRemoval(const tagBubble& entry);
+    bool aimAllowed() const;
+    bool throughAngleOk() const;
+    engine::Sprite* frameSprite(const char* frame);
+    void setShooterTouch(bool on);
+
+    e_GamePattern_Type m_ePattern;
+    std::vector<engine::Vec2> m_vecDrawPoint;
+    BubbleGrid m_arrBubble;
+    BubbleSprite* m_arrBubbleSprite[BOARD_ROWS][BOARD_COLS];
+    std::vector<tagBubble> m_vecSameBubble;
+    std::vector<tagBubble> m_vecFallBubble;
+    float m_fAimAngle = 0.f, m_fShootVelX = 0.f, m_fShootVelY = 0.f;
+    engine::Vec2 m_ptAimPoint, m_ptTouchEnd;
+    bool m_bCanShoot = true;
+    bool m_bShooterReady = false, m_bFireRequested = false;
+    engine::Sprite* m_pBackground = nullptr;
+    bool m_bUseSightLine = false;
+    bool m_bDoubleScore = false;
+    int m_nMinRow = -1, m_nMaxRow = -1;
+    BubbleSprite* m_pShootSprite = nullptr;
+    BubbleSprite* m_pReadySprite = nullptr;
+    BubbleSprite* m_pNextSprite = nullptr;
+    bool m_bNoShootSprite = false;
+    float m_fScrollOffset = 0.f;
+    int m_iScoreNum = 0;
+    int m_arrColourCandidate[4] = {-1, -1, -1, -1};
+    bool m_bPaused = false;
+    bool m_bReadyActionRunning = false;
+    bool m_bShootWithProp = false;
+    std::vector<tagBomb> m_vecBomb;
+    std::vector<tagFrozen> m_vecFrozen;
+    tagBubble m_arrAroundBubble[6];
+    bool m_bGameRunning = false;
+    b2World* m_pWorld = nullptr;
+    b2Body* m_pShootBody = nullptr;
+    BubbleContactListener* m_pContactListener = nullptr;
+    GameContactFilter* m_pContactFilter = nullptr;
+    engine::SpriteBatchNode* m_pAimLine = nullptr;
+    engine::ScrollView* m_pPropScrollView = nullptr;
+    engine::Menu* m_pPropMenu = nullptr;
+    std::vector<engine::LabelAtlas*> m_arrPropCountLabel;
+    engine::Node* m_pPropBar = nullptr;
+    GameProgress* m_pGameProgress = nullptr;
+    int m_iStoryIndex = 0, m_iLevelNum = 1;
+    engine::Sprite* m_pHighLine = nullptr;
+    engine::LabelAtlas* m_pComboLabel = nullptr;
+    engine::LabelAtlas* m_pStepLabel = nullptr;
+    engine::LabelAtlas* m_pScoreLabel = nullptr;
+    engine::Sprite* m_pShooter = nullptr;
+    engine::Sprite* m_pShooterLeaf = nullptr;
+    engine::Sprite* m_pGrayLayer = nullptr;
+    engine::Sprite* m_pRedLine = nullptr;
+    engine::Menu* m_pPauseMenu = nullptr;
+    int m_iRemoveCount = 0;
+    bool m_bChainRunning = false;
+    int m_iComboCount = 0;
+    bool m_bBombExploded = false, m_bBombClock = false;
+    int m_iBombDelayTime = 60;
+    bool m_bWarningPlaying = false;
+    int m_iOneStarScore = 0, m_iTwoStarScore = 0, m_iThreeStarScore = 0;
+    int32_t m_bIsVictory = 0, m_bIsFailure = 0;
+    int m_iCanShootNum = 60;
+    float m_fMoveSpeed = -0.25f, m_fSavedMoveSpeed = -0.25f;
+    bool m_bTimeStands = false, m_bRecoveryForce = false, m_bHasObstacle = false;
+    b2Body* m_arrAnchorBody[BOARD_COLS];
+    engine::Vec2 m_ptAnchorStart;
+
+    int m_iLeftTenWarnings = 0;
+    bool m_bTouchRegistered = false;
+};

@@ -1,0 +1,298 @@
+// Gameplay scene: loading the level file into the board, the score and combo
+// with their floating numbers, the HUD numbers, the start sequence and the
+// state dump.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <box2d/box2d.h>
+#include "Base64.h"
+#include "GameGlobals.h"
+#include "GameLayer.h"
+#include "GameProgress.h"
+#include "LevelFile.h"
+#include "Number.h"
+#include "ScoreRules.h"
+#include "XmlManager.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LabelAtlas.h"
+#include "engine/LabelTTF.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/TouchDispatcher.h"
+
+using namespace engine;
+
+namespace {
+const char* const kStoryNames[6] = {"Forest", "Desert", "Icemount", "Swamp", "Ocean", "Volcano"};
+
+void playSound(const char* file) {
+    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
+}
+
+Vec2 windowCentre() {
+    Size win = Director::getInstance()->getWinSize();
+    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    return Vec2(win.width * 0.5f, win.height * 0.5f);
+}
+}  // namespace
+
+// ---- level file -----------------------------------------------------------------
+
+void GameLayer::loadLevel() {
+    XmlManager* progress = XmlManager::shareXmlManager();
+    int story = progress->m_iCurStory;
+    m_iStoryIndex = story - 1;
+    m_iLevelNum = progress->m_iCurLevel;
+
+    // An unknown story has no name and so no file: it is reported like an
+    // empty file name instead of indexing past the name table.
+    bool known = story >= 1 && story <= 6;
+    const char* storyName = known ? kStoryNames[story - 1] : "";
+    char fileName[64] = "";
+    if (known) std::snprintf(fileName, sizeof fileName, "%s_%d.xml", storyName, m_iLevelNum);
+    char dir[64];
+    std::snprintf(dir, sizeof dir, "/%s/%s/", "LevelData", storyName);
+    std::string writable = FileUtils::getInstance()->getWritablePath();
+    std::string fullPath = writable + fileName;
+    engine::log("szDir = %s", dir);
+    engine::log("fullpath = %s", fullPath.c_str());
+    if (fileName[0] == '\0') {
+        engine::log("file name error!!!!!!!!");
+        return;
+    }
+    copyData(dir, fileName);
+    if (FILE* f = std::fopen(fullPath.c_str(), "r")) {
+        std::fclose(f);
+        InitLevelData(fullPath);
+    } else {
+        engine::log("file not exist");
+        LabelTTF* label = LabelTTF::create("file not exist", "Arial", 30);
+        label->setColor(Color3B::BLACK);
+        label->setPosition(320, 300);
+        addChild(label, 99);
+    }
+    engine::srand(static_cast<unsigned int>(engine::timeNow()));
+    if (m_nMaxRow != -1) {
+        for (int c = 0; c < BOARD_COLS; ++c) m_arrBubble[m_nMaxRow + 1][c].vecFlag.push_back(CELL_ANCHOR);
+    }
+    calcLevelScore();
+}
+
+bool GameLayer::isFileExist(const char* name) {
+    if (!name) return false;
+    std::string path = FileUtils::getInstance()->getWritablePath() + name;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+void GameLayer::copyData(std::string dir, const char* name) {
+    if (!name || isFileExist(name)) return;
+    size_t size = 0;
+    unsigned char* data = FileUtils::getInstance()->getFileData("assets" + dir + name, "r", &size);
+    if (!data) return;
+    std::string decoded = base64Decode(data, static_cast<int>(size));
+    std::free(data);
+    std::string path = FileUtils::getInstance()->getWritablePath() + name;
+    if (FILE* out = std::fopen(path.c_str(), "w+")) {
+        std::fwrite(decoded.data(), 1, decoded.size(), out);
+        std::fclose(out);
+    }
+}
+
+std::string GameLayer::base64Decode(const unsigned char* data, int length) {
+    return ::base64Decode(data, length);
+}
+
+void GameLayer::InitLevelData(std::string path) {
+    engine::log("fileName = %s", path.c_str());
+    readLevelFile(
+        path, m_arrBubble, m_nMinRow, m_nMaxRow, [this](int row, int col, int code) { initBufData(row, col, code); },
+        [](const std::string& line) { engine::log("%s", line.c_str()); });
+}
+
+void GameLayer::initBufData(int row, int col, int code) {
+    if (code == CELL_BOMB) {
+        tagBomb bomb;
+        bomb.nRow = row;
+        bomb.nCol = col;
+        m_vecBomb.push_back(bomb);
+    } else if (code == CELL_FROZEN) {
+        tagFrozen frozen;
+        frozen.nRow = row;
+        frozen.nCol = col;
+        m_vecFrozen.push_back(frozen);
+    }
+}
+
+void GameLayer::prepareDate() { setAllKinematicVelocity(-0.25f, true); }
+
+// ---- score ----------------------------------------------------------------------
+
+int GameLayer::calcLevelScore() {
+    StarThresholds t = calcStarThresholds(m_arrBubble, m_nMaxRow);
+    m_iOneStarScore = t.one;
+    m_iTwoStarScore = t.two;
+    m_iThreeStarScore = t.three;
+    return m_iTwoStarScore;
+}
+
+void GameLayer::calcSpriteScore(Vec2 point) {
+    int old = m_iScoreNum;
+    int value = bubbleScoreValue(m_iComboCount, m_bShootWithProp, m_bDoubleScore);
+    m_iScoreNum += value;
+    if (m_iScoreNum != old) playScoreAction(point, m_iScoreNum - old);
+    if (m_pGameProgress) m_pGameProgress->setProgress(m_iScoreNum, value);
+}
+
+void GameLayer::playScoreAction(Vec2 point, int value) {
+    Number* number = Number::create();
+    if (!number) return;
+    number->setKeyName("source/g");
+    number->setOffsetX(0.1f);
+    number->setAlignment(NUMBER_ALIGN_CENTER);
+    number->setNumber(value);
+    number->setScale(0.7f);
+    number->setAnchorPoint(Vec2(0.5f, 0.5f));
+    number->setPosition(point);
+    addChild(number, 2);
+    CallFuncN* done = CallFuncN::create(this, (SEL_CallFuncN)&GameLayer::scoreActionFinishedCallBack);
+    if (point.y < 230.f) {
+        number->runAction(Sequence::create(
+            EaseSineOut::create(Spawn::create(MoveTo::create(0.5f, Vec2(point.x, point.y + 50)),
+                                              FadeOut::create(0.5f), nullptr)),
+            done, nullptr));
+    } else {
+        number->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)),
+                                           EaseSineOut::create(ScaleTo::create(0.3f, 0.7f)),
+                                           FadeOut::create(0.1f), done, nullptr));
+    }
+}
+
+void GameLayer::scoreActionFinishedCallBack(Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameLayer::collisionExtraAtion(Vec2, int count) {
+    bool nothingMatched = m_vecSameBubble.empty();
+    m_iComboCount = nextComboCount(m_iComboCount, nothingMatched, count);
+    if (nothingMatched && count <= 0) return;
+    if (m_iComboCount < 2) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", m_iComboCount);
+    m_pComboLabel->stopAllActions();
+    m_pComboLabel->setString(text);
+    m_pComboLabel->setScale(0.8f);
+    m_pComboLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_pComboLabel->setPosition(415, 200);
+    m_pComboLabel->setOpacity(255);
+    m_pComboLabel->runAction(Sequence::create(
+        EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)), EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)),
+        FadeOut::create(0.4f), CallFunc::create(this, callfunc_selector(GameLayer::extraAtionFinishRemoveLabel)),
+        nullptr));
+    Sprite* badge = Sprite::createWithSpriteFrameName("combo.png");
+    badge->setAnchorPoint(Vec2(0.5f, 0.5f));
+    badge->setPosition(345, 200);
+    addChild(badge, 3, 11);
+    badge->runAction(Sequence::create(
+        EaseSineOut::create(ScaleTo::create(0.2f, 1.2f)), EaseSineIn::create(ScaleTo::create(0.2f, 1.0f)),
+        FadeOut::create(0.4f), CallFunc::create(this, callfunc_selector(GameLayer::extraAtionFinishRemoveCombo)),
+        nullptr));
+}
+
+void GameLayer::extraAtionFinishRemoveCombo() { removeChildByTag(11, true); }
+
+void GameLayer::extraAtionFinishRemoveLabel() {
+    if (m_pComboLabel) m_pComboLabel->setString("");
+}
+
+void GameLayer::playEliminateAchievementAction(int) {
+    if (m_vecSameBubble.empty()) return;
+    Sprite* praise = Sprite::createWithSpriteFrameName("perfect.png");
+    praise->setPosition(270, 480);
+    addChild(praise, 2);
+    praise->runAction(Sequence::create(
+        EaseSineIn::create(FadeOut::create(0.7f)),
+        CallFuncN::create(this, (SEL_CallFuncN)&GameLayer::removeActionFinishedSprite), nullptr));
+    if (g_bAllowedVoice) playSound(engine::rand() % 2 ? "music/effect/good.ogg" : "music/effect/great.ogg");
+}
+
+void GameLayer::removeActionFinishedSprite(Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameLayer::refreshTotalScore() {
+    if (!m_pScoreLabel) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", m_iScoreNum);
+    m_pScoreLabel->setString(text);
+}
+
+void GameLayer::updateStepCount() {
+    if (!m_pStepLabel) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", m_iCanShootNum);
+    m_pStepLabel->setString(text);
+}
+
+// ---- start sequence ---------------------------------------------------------------
+
+void GameLayer::ready() {
+    Sprite* sign = Sprite::createWithSpriteFrameName("ready.png");
+    sign->setPosition(windowCentre());
+    sign->setScale(0.2f);
+    addChild(sign, 4, 3);
+    sign->runAction(Sequence::create(EaseBackInOut::create(ScaleTo::create(0.7f, 0.7f)), DelayTime::create(0.3f),
+                                     CallFunc::create(this, callfunc_selector(GameLayer::readyCallBack)), nullptr));
+    playSound("music/effect/Ready.ogg");
+}
+
+void GameLayer::readyCallBack() { removeChildByTag(3, true); }
+
+void GameLayer::go() {
+    Sprite* sign = Sprite::createWithSpriteFrameName("go.png");
+    sign->setPosition(windowCentre());
+    sign->setScale(0.2f);
+    addChild(sign, 4, 4);
+    sign->runAction(Sequence::create(EaseBackInOut::create(ScaleTo::create(0.7f, 0.7f)),
+                                     CallFunc::create(this, callfunc_selector(GameLayer::goCallBack)), nullptr));
+    playSound("music/effect/Go.ogg");
+}
+
+void GameLayer::goCallBack() {
+    setShooterTouch(true);
+    // The prop menu and the pause menu are switched on here once they exist.
+    m_bGameRunning = true;
+    removeChildByTag(4, true);
+    scheduleOnce(schedule_selector(GameLayer::playDialogAction), 6.0f);
+}
+
+// ---- dump ---------------------------------------------------------------------------
+
+std::string GameLayer::dumpState() const {
+    std::ostringstream out;
+    out << "{\"minRow\":" << m_nMinRow << ",\"maxRow\":" << m_nMaxRow << ",\"score\":" << m_iScoreNum
+        << ",\"shotsLeft\":" << m_iCanShootNum << ",\"combo\":" << m_iComboCount
+        << ",\"victory\":" << (m_bIsVictory ? "true" : "false") << ",\"failure\":" << (m_bIsFailure ? "true" : "false")
+        << ",\"cells\":[";
+    bool first = true;
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            const tagBubble& cell = m_arrBubble[r][c];
+            if (cell.vecFlag.empty()) continue;
+            out << (first ? "" : ",") << "{\"row\":" << r << ",\"col\":" << c << ",\"codes\":[";
+            for (size_t i = 0; i < cell.vecFlag.size(); ++i) out << (i ? "," : "") << cell.vecFlag[i];
+            out << "]}";
+            first = false;
+        }
+    }
+    out << "]}";
+    return out.str();
+}

@@ -1,0 +1,15 @@
+// The progress store's singleton as far as the gameplay scene needs it: the
+// current story and level (both 1-based). Reading and writing the progress
+// files is not part of it yet.
+#pragma once
+
+class XmlManager {
+public:
+    static XmlManager* shareXmlManager();
+
+    int m_iCurStory = 1;
+    int m_iCurLevel = 1;
+
+private:
+    XmlManager() = default;
+};
