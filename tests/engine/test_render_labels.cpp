@@ -1,0 +1,105 @@
+// Labels: image-font glyph layout (cells, positions, content size, characters
+// outside the sheet) and TrueType labels (size follows the text, re-rendering).
+#include <gtest/gtest.h>
+#include "engine/LabelAtlas.h"
+#include "engine/LabelTTF.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+#include "test_render_support.h"
+
+using namespace engine;
+
+namespace {
+
+using LabelTest = render_test::RenderTest;
+
+// The fixture sheet is 30 x 20: three columns and two rows of 10 x 10 cells.
+TEST_F(LabelTest, ImageFontGlyphCellsAndPositions) {
+    struct Glyph { float x0, u0, v0; };
+    struct Case { const char* text; float width; std::vector<Glyph> glyphs; };
+    const float third = 1.f / 3.f;
+    const std::vector<Case> cases = {
+        {"0", 10, {{0, 0, 0}}},
+        {"25", 20, {{0, 2 * third, 0}, {10, 2 * third, 0.5f}}},
+        {"3", 10, {{0, 0, 0.5f}}},
+        // '9' is past the six cells, '/' before the first: both leave a gap.
+        {"1/9 4", 50, {{0, third, 0}, {40, third, 0.5f}}},
+        {"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        LabelAtlas* l = LabelAtlas::create(c.text, "render_glyphs.png", 10, 10, '0');
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getContentSize(), Size(c.width, 10)) << c.text;
+        EXPECT_EQ(l->getAnchorPoint(), Vec2(0.5f, 0.5f));
+        const auto& quads = l->getGlyphQuads();
+        ASSERT_EQ(quads.size(), c.glyphs.size()) << c.text;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_FLOAT_EQ(quads[i].bl.x, c.glyphs[i].x0) << c.text << " glyph " << i;
+            EXPECT_FLOAT_EQ(quads[i].tr.x, c.glyphs[i].x0 + 10) << c.text;
+            EXPECT_FLOAT_EQ(quads[i].tl.u, c.glyphs[i].u0) << c.text;
+            EXPECT_FLOAT_EQ(quads[i].tl.v, c.glyphs[i].v0) << c.text;
+            EXPECT_FLOAT_EQ(quads[i].br.u, c.glyphs[i].u0 + third) << c.text;
+            EXPECT_FLOAT_EQ(quads[i].br.v, c.glyphs[i].v0 + 0.5f) << c.text;
+        }
+    }
+}
+
+TEST_F(LabelTest, ImageFontDrawsInWorldSpaceWithItsColour) {
+    LabelAtlas* l = LabelAtlas::create("012", "render_glyphs.png", 10, 10, '0');
+    l->setPosition(100, 200);  // centre anchor: the text spans 85..115
+    l->setColor(Color3B(255, 0, 0));
+    l->setOpacity(128);
+    drawFrame(l);
+    ASSERT_EQ(m_tRenderer.getBatches().size(), 1u);  // one sheet, one draw call
+    const auto& b = m_tRenderer.getBatches()[0];
+    ASSERT_EQ(b.quads.size(), 3u);
+    EXPECT_FLOAT_EQ(b.quads[0].bl.x, 85.f);
+    EXPECT_FLOAT_EQ(b.quads[2].tr.x, 115.f);
+    EXPECT_FLOAT_EQ(b.quads[0].bl.y, 195.f);
+    EXPECT_EQ(b.quads[1].tl.r, 255);
+    EXPECT_EQ(b.quads[1].tl.g, 0);
+    EXPECT_EQ(b.quads[1].tl.a, 128);
+    l->setString("0000");
+    EXPECT_EQ(l->getString(), "0000");
+    EXPECT_EQ(l->getContentSize(), Size(40, 10));
+}
+
+TEST_F(LabelTest, ImageFontWithoutItsSheetKeepsTextAndDrawsNothing) {
+    LogCapture logs;
+    LabelAtlas* l = LabelAtlas::create("12", "fonts/none.png", 14, 15, '0');
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(28, 15));
+    drawFrame(l);
+    EXPECT_EQ(m_tRenderer.getDrawCalls(), 0u);
+    EXPECT_TRUE(logs.contains("fonts/none.png"));
+}
+
+TEST_F(LabelTest, TrueTypeLabelFollowsTextAndSize) {
+    if (LabelTTF::resolveFontFile("Arial").empty()) GTEST_SKIP() << "no TrueType font installed";
+    LabelTTF* l = LabelTTF::create("Hello", "Arial", 20);
+    ASSERT_NE(l, nullptr);
+    Size one = l->getContentSize();
+    EXPECT_GT(one.width, 20.f);
+    EXPECT_GT(one.height, 15.f);
+    EXPECT_LT(one.height, 40.f);
+    l->setString("Hello Hello");
+    EXPECT_GT(l->getContentSize().width, one.width * 1.8f);
+    l->setFontSize(40);
+    EXPECT_GT(l->getContentSize().height, one.height * 1.8f);
+    l->setString("");
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    drawFrame(l);
+    EXPECT_EQ(m_tRenderer.getDrawCalls(), 0u);
+
+    // Fixed box: the texture takes the box size and wraps long text into lines.
+    LabelTTF* boxed = LabelTTF::create("one two three four five six", "", 20, Size(80, 120),
+                                       TextHAlignment::LEFT);
+    EXPECT_EQ(boxed->getContentSize(), Size(80, 120));
+    boxed->setColor(Color3B(0, 255, 0));
+    drawFrame(boxed);
+    ASSERT_EQ(m_tRenderer.getBatches().size(), 1u);
+    EXPECT_EQ(m_tRenderer.getBatches()[0].quads[0].bl.g, 255);
+    EXPECT_EQ(m_tRenderer.getBatches()[0].quads[0].bl.r, 0);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The GL renderer against a stored picture: a scene of sprites (rotated, scaled,
+// tinted, additive, clipped, a text label) drawn offscreen at 540 x 960, then the
+// same scene again after the GL context was destroyed and re-created.
+// BA_UPDATE_REFERENCE=1 rewrites the stored picture.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <cstdlib>
+#include "engine/Image.h"
+#include "engine/LabelAtlas.h"
+#include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/render/GLES2Renderer.h"
+#include "engine/render/GLResources.h"
+#include "test_render_support.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kReference = BA_TEST_FIXTURES "/engine/render_reference.png";
+const int kW = 540, kH = 960;
+
+// An SDL window with a GLES 2.0 context on the offscreen video driver.
+class GLContext {
+public:
+    bool open(std::string& why) {
+        if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("SDL video: ") + SDL_GetError();
+            return false;
+        }
+        m_bSdl = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        m_pWindow = SDL_CreateWindow("render test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_pWindow) {
+            why = std::string("window: ") + SDL_GetError();
+            return false;
+        }
+        return makeContext(why);
+    }
+    bool makeContext(std::string& why) {
+        m_pContext = SDL_GL_CreateContext(m_pWindow);
+        if (!m_pContext) {
+            why = std::string("GLES2 context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+        return true;
+    }
+    void dropContext() {
+        if (m_pContext) SDL_GL_DeleteContext(m_pContext);
+        m_pContext = nullptr;
+    }
+    ~GLContext() {
+        dropContext();
+        if (m_pWindow) SDL_DestroyWindow(m_pWindow);
+        if (m_bSdl) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+private:
+    SDL_Window* m_pWindow = nullptr;
+    SDL_GLContext m_pContext = nullptr;
+    bool m_bSdl = false;
+};
+
+// Draws its children inside a design-space clip rectangle.
+class ClipNode : public Node {
+public:
+    Rect clip;
+    void visit() override {
+        Renderer::getInstance()->pushScissor(clip);
+        Node::visit();
+        Renderer::getInstance()->popScissor();
+    }
+};
+
+class ScreenshotTest : public render_test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        std::string why;
+        if (!m_tGL.open(why)) GTEST_SKIP() << "no GLES2 context (" << why << "): screenshot not checked";
+        if (!m_tRenderer.initGL()) GTEST_SKIP() << "GLES2 shaders could not be built";
+        Renderer::setInstance(&m_tRenderer);
+    }
+    void TearDown() override {
+        if (m_pScene) m_pScene->release();
+        m_pScene = nullptr;
+        render_test::RenderTest::TearDown();
+        setGLContextAvailable(false);
+    }
+
+    void buildScene() {
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("render_sheet.plist");
+        m_pScene = Node::create();
+        m_pScene->retain();
+        Sprite* bg = Sprite::create();  // a solid backdrop
+        bg->setTextureRect(Rect(0, 0, 500, 900));
+        bg->setColor(Color3B(40, 60, 90));
+        bg->setPosition(270, 480);
+        m_pScene->addChild(bg, -1);
+
+        // A generated texture kept in memory (no file to reload it from).
+        std::vector<uint8_t> checker(32 * 32 * 4);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                uint8_t v = ((x / 8 + y / 8) % 2) ? 230 : 30;
+                uint8_t* p = &checker[(y * 32 + x) * 4];
+                p[0] = v; p[1] = (uint8_t)(x * 8); p[2] = (uint8_t)(y * 8); p[3] = 255;
+            }
+        auto* tex = new Texture2D();
+        tex->initWithRGBA(checker.data(), 32, 32);
+        tex->setAliasTexParameters();
+        Sprite* chk = Sprite::createWithTexture(tex);
+        tex->release();
+        chk->setPosition(120, 800);
+        chk->setScale(4.f);
+        m_pScene->addChild(chk);
+
+        struct Placement { const char* frame; float x, y, scale, rot; Color3B tint; uint8_t opacity; bool additive; };
+        const Placement items[] = {
+            {"upright.png", 300, 800, 6.f, 0.f, Color3B::WHITE, 255, false},
+            {"turned.png", 420, 800, 6.f, 0.f, Color3B::WHITE, 255, false},
+            {"turned.png", 120, 550, 5.f, 30.f, Color3B::WHITE, 255, false},
+            {"upright.png", 270, 550, 5.f, -45.f, Color3B(255, 128, 0), 255, false},
+            {"trimmed.png", 420, 550, 8.f, 0.f, Color3B(0, 200, 255), 160, false},
+            {"upright.png", 250, 350, 8.f, 90.f, Color3B::WHITE, 200, true},
+            {"upright.png", 290, 350, 8.f, 0.f, Color3B::WHITE, 200, true},
+        };
+        for (const Placement& p : items) {
+            Sprite* s = Sprite::createWithSpriteFrameName(p.frame);
+            s->setPosition(p.x, p.y);
+            s->setScale(p.scale);
+            s->setRotation(p.rot);
+            s->setColor(p.tint);
+            s->setOpacity(p.opacity);
+            if (p.additive) s->setBlendFunc(BlendFunc::ADDITIVE);
+            m_pScene->addChild(s);
+        }
+        Sprite* mirrored = Sprite::createWithSpriteFrameName("upright.png");
+        mirrored->setPosition(440, 350);
+        mirrored->setScale(5.f);
+        mirrored->setFlipX(true);
+        m_pScene->addChild(mirrored);
+
+        // Only the middle of this big sprite shows through the nested clips.
+        auto* clip = new ClipNode();
+        clip->init();
+        clip->clip = Rect(60, 60, 300, 200);
+        auto* inner = new ClipNode();
+        inner->init();
+        inner->clip = Rect(160, 100, 300, 100);
+        Sprite* big = Sprite::createWithSpriteFrameName("turned.png");
+        big->setPosition(270, 150);
+        big->setScale(20.f);
+        inner->addChild(big);
+        clip->addChild(inner);
+        Sprite* clippedBar = Sprite::create();
+        clippedBar->setTextureRect(Rect(0, 0, 400, 20));
+        clippedBar->setColor(Color3B(255, 255, 0));
+        clippedBar->setPosition(200, 70);
+        clip->addChild(clippedBar);
+        m_pScene->addChild(clip);
+        inner->release();
+        clip->release();
+
+        LabelAtlas* digits = LabelAtlas::create("012345", "render_glyphs.png", 10, 10, '0');
+        digits->setScale(3.f);
+        digits->setPosition(270, 900);
+        m_pScene->addChild(digits);
+        const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (!LabelTTF::resolveFontFile(font).empty() && LabelTTF::resolveFontFile(font) == font) {
+            LabelTTF* text = LabelTTF::create("Bubble 42", font, 36);
+            text->setColor(Color3B(255, 220, 120));
+            text->setPosition(400, 660);
+            m_pScene->addChild(text);
+        }
+    }
+
+    std::vector<uint8_t> render() {
+        m_tRenderer.beginFrame(Size(kW, kH), kW, kH, Color4F(0.f, 0.f, 0.f, 1.f));
+        m_pScene->visit();
+        m_tRenderer.endFrame();
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(m_tRenderer.readPixels(w, h, px));
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        return px;
+    }
+
+    // Channel differences above `tolerance`, counted per pixel.
+    static size_t differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                  int tolerance) {
+        if (a.size() != b.size()) return (size_t)-1;
+        size_t bad = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs((int)a[i + c] - (int)b[i + c]) > tolerance) {
+                    ++bad;
+                    break;
+                }
+        return bad;
+    }
+
+    void expectMatchesReference(const std::vector<uint8_t>& px, const char* what) {
+        if (getenv("BA_UPDATE_REFERENCE") && std::string(getenv("BA_UPDATE_REFERENCE")) == "1") {
+            ASSERT_TRUE(writePng(kReference, kW, kH, px));
+            return;
+        }
+        Image ref;
+        ASSERT_TRUE(ref.initWithImageFile(kReference)) << "reference missing: run with BA_UPDATE_REFERENCE=1";
+        ASSERT_EQ(ref.getWidth(), kW);
+        ASSERT_EQ(ref.getHeight(), kH);
+        // Anti-aliased edges may land a shade apart on another rasteriser; a
+        // misplaced sprite or a wrong blend changes thousands of pixels.
+        size_t bad = differingPixels(px, ref.getData(), 8);
+        EXPECT_LE(bad, (size_t)(kW * kH / 1000)) << what << ": " << bad << " pixels differ";
+        if (bad > (size_t)(kW * kH / 1000)) writePng("render_actual.png", kW, kH, px);  // for a look
+    }
+
+    GLContext m_tGL;
+    GLES2Renderer m_tRenderer;
+    Node* m_pScene = nullptr;
+};
+
+TEST_F(ScreenshotTest, SceneMatchesStoredPicture) {
+    buildScene();
+    std::vector<uint8_t> px = render();
+    // Batching is part of the contract: far fewer draw calls than sprites.
+    EXPECT_LT(m_tRenderer.getDrawCalls(), 16u);
+    expectMatchesReference(px, "first context");
+    // The yellow bar spans x 0..400 but the clip starts at x 60: at x 30 only
+    // the backdrop shows; at x 100 the bar does.
+    const uint8_t* outside = &px[((size_t)(kH - 1 - 70) * kW + 30) * 4];
+    EXPECT_EQ(outside[0], 40);
+    EXPECT_EQ(outside[1], 60);
+    const uint8_t* inside = &px[((size_t)(kH - 1 - 70) * kW + 100) * 4];
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[2], 0);
+}
+
+TEST_F(ScreenshotTest, SamePictureAfterContextLossAndReload) {
+    buildScene();
+    std::vector<uint8_t> before = render();
+    invalidateAllGLResources();
+    m_tGL.dropContext();
+    std::string why;
+    ASSERT_TRUE(m_tGL.makeContext(why)) << why;
+    reloadAllGLResources();
+    ASSERT_TRUE(m_tRenderer.isReady());
+    std::vector<uint8_t> after = render();
+    EXPECT_EQ(differingPixels(before, after, 0), 0u);
+    if (!(getenv("BA_UPDATE_REFERENCE") && std::string(getenv("BA_UPDATE_REFERENCE")) == "1"))
+        expectMatchesReference(after, "re-created context");
+}
+
+}  // namespace
