@@ -62,9 +62,9 @@ const std::map<std::pair<int, int>, Shipped>& shippedLevels() {
     return levels;
 }
 
-enum Element { kCobweb, kPoison, kIce, kFrozen, kNeedle, kSwirl, kPig, kBomb, kElementCount };
-const char* const kElementNames[] = {"cobweb", "poison", "cracked ice", "frozen ball",
-                                     "needle", "swirl", "pig", "time bomb"};
+enum Element { kCobweb, kPoison, kIce, kFrozen, kNeedle, kSwirl, kBomb, kElementCount };
+const char* const kElementNames[] = {"cobweb", "poison", "cracked ice", "frozen ball", "needle", "swirl",
+                                     "time bomb"};
 
 std::set<int> elementsOf(const LevelBoard& b) {
     std::set<int> found;
@@ -72,7 +72,6 @@ std::set<int> elementsOf(const LevelBoard& b) {
         for (int c = 0; c < kCols; ++c) {
             const std::vector<int>& v = b.cells[r][c];
             if (v.empty()) continue;
-            if (v[0] == 5) found.insert(kPig);
             for (int code : v) {
                 if (code == 13) found.insert(kCobweb);
                 if (code == 6) found.insert(kPoison);
@@ -147,8 +146,8 @@ TEST(ShippedLevels, ElementsFirstAppearWhereTheirHintPictureExplainsThem) {
     struct Intro {
         int element, story, level;
     } intros[] = {
-        {kCobweb, 2, 1}, {kPoison, 2, 2}, {kIce, 2, 3}, {kFrozen, 2, 4},
-        {kNeedle, 3, 1}, {kSwirl, 4, 1}, {kPig, 5, 1}, {kBomb, 6, 1},
+        {kNeedle, 2, 1}, {kCobweb, 2, 2}, {kIce, 2, 3}, {kPoison, 2, 4},
+        {kFrozen, 3, 1}, {kSwirl, 4, 1}, {kBomb, 5, 1},
     };
     const auto& levels = shippedLevels();
     ASSERT_EQ(levels.size(), 150u);
@@ -163,10 +162,10 @@ TEST(ShippedLevels, ElementsFirstAppearWhereTheirHintPictureExplainsThem) {
             << kElementNames[in.element] << " first appears in " << kStoryNames[first[in.element].first - 1] << " "
             << first[in.element].second;
     }
-    for (int l = 1; l <= 25; ++l) {
-        std::set<int> e = elementsOf(levels.at({1, l}).board);
-        EXPECT_TRUE(e.empty() || (e.size() == 1 && *e.begin() == kPig)) << "Forest " << l << " must be colours only";
-    }
+    for (int l = 1; l <= 25; ++l)
+        EXPECT_TRUE(elementsOf(levels.at({1, l}).board).empty()) << "Forest " << l << " must be colours only";
+    // The last story opens with every special on one board.
+    EXPECT_EQ(elementsOf(levels.at({6, 1}).board).size(), (size_t)kElementCount);
 }
 
 TEST(ShippedLevels, CompileIdenticallyEveryTimeAndMatchTheBuiltAssets) {

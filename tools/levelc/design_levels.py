@@ -22,14 +22,14 @@ SHELL_TOKENS = {"cobweb": "#", "ice": "*"}
 # Which element each story introduces, and on which level; the hint pictures
 # dialog_<story index>_<level>.png explain exactly these.
 INTRODUCES = {
-    ("Desert", 1): "cobweb",
-    ("Desert", 2): "poison",
+    ("Desert", 1): "needle",
+    ("Desert", 2): "cobweb",
     ("Desert", 3): "ice",
-    ("Desert", 4): "frozen",
-    ("Icemount", 1): "needle",
+    ("Desert", 4): "poison",
+    ("Icemount", 1): "frozen",
     ("Swamp", 1): "swirl",
-    ("Ocean", 1): "pig",
-    ("Volcano", 1): "bomb",
+    ("Ocean", 1): "bomb",
+    ("Volcano", 1): "every special at once",
 }
 
 
@@ -270,7 +270,7 @@ STORY_PLAN = {
     "Desert": dict(rows=(7, 15), colours=[(1, 4), (12, 5)]),
     "Icemount": dict(rows=(9, 18), colours=[(1, 4), (6, 5)]),
     "Swamp": dict(rows=(11, 22), colours=[(1, 5)]),
-    "Ocean": dict(rows=(12, 28), colours=[(1, 6)]),
+    "Ocean": dict(rows=(12, 28), colours=[(1, 5), (6, 6)]),
     "Volcano": dict(rows=(14, 36), colours=[(1, 6)]),
 }
 
@@ -305,10 +305,10 @@ DESIGNS = {
         ("diamond", {"band": 3}, "mirror", {"size": 6}),
     ],
     "Desert": [
-        ("flat", {}, "hbands", {"k": 2}),            # 1 cobwebs
-        ("pyramid", {"low": 2}, "vbands", {"w": 2.5}),  # 2 poison
+        ("flat", {}, "hbands", {"k": 2}),            # 1 needles
+        ("pyramid", {"low": 2}, "vbands", {"w": 2.5}),  # 2 cobwebs
         ("flat", {}, "checker", {"k": 2, "w": 3.0}),  # 3 cracked ice
-        ("valley", {"mid": 0.5}, "mirror", {"size": 8}),  # 4 frozen balls
+        ("valley", {"mid": 0.5}, "mirror", {"size": 8}),  # 4 poison
         ("wave", {"amp": 0.25}, "diag", {"w": 2.5}),
         ("steps", {}, "blobs", {"size": 8}),
         ("heart", {}, "mirror", {"size": 7}),
@@ -332,7 +332,7 @@ DESIGNS = {
         ("flat", {}, "mirror", {"size": 5}),
     ],
     "Icemount": [
-        ("pyramid", {"low": 3}, "hbands", {"k": 2}),  # 1 needles
+        ("pyramid", {"low": 3}, "hbands", {"k": 2}),  # 1 frozen balls
         ("flat", {}, "vbands", {"w": 2.5}),
         ("valley", {"mid": 0.45}, "blobs", {"size": 8}),
         ("diamond", {"band": 2}, "rings", {"w": 1.8}),
@@ -386,7 +386,7 @@ DESIGNS = {
         ("wave", {"amp": 0.4, "freq": 2.4}, "blobs", {"size": 4}),
     ],
     "Ocean": [
-        ("flat", {}, "vbands", {"w": 1.5}),           # 1 the sixth animal
+        ("flat", {}, "vbands", {"w": 1.5}),           # 1 time bombs
         ("wave", {"amp": 0.3}, "hbands", {"k": 2}),
         ("pillars", {"band": 3}, "blobs", {"size": 7}),
         ("valley", {"mid": 0.45}, "mirror", {"size": 7}),
@@ -413,7 +413,7 @@ DESIGNS = {
         ("diamond", {"band": 3}, "blobs", {"size": 4}),
     ],
     "Volcano": [
-        ("pyramid", {"low": 3}, "vbands", {"w": 1.5}),  # 1 time bombs
+        ("pyramid", {"low": 3}, "vbands", {"w": 1.5}),  # 1 every special
         ("flat", {}, "blobs", {"size": 7}),
         ("pillars", {"band": 3}, "hbands", {"k": 2}),
         ("wave", {"amp": 0.3}, "mirror", {"size": 7}),
@@ -445,25 +445,26 @@ DESIGNS = {
 # there to level 25 (lo, hi). Intro levels get their own, gentler counts below.
 SPECIAL_PLAN = {
     "Forest": {},
-    "Desert": {"cobweb": (1, 2, 6), "poison": (2, 1, 4), "ice": (3, 2, 7), "frozen": (4, 1, 2)},
-    "Icemount": {"needle": (1, 1, 3), "frozen": (1, 1, 3), "ice": (1, 3, 8), "cobweb": (4, 1, 3),
+    "Desert": {"needle": (1, 1, 2), "cobweb": (2, 2, 6), "ice": (3, 2, 7), "poison": (4, 1, 3)},
+    "Icemount": {"frozen": (1, 1, 3), "ice": (1, 3, 8), "needle": (2, 1, 2), "cobweb": (4, 1, 3),
                  "poison": (6, 1, 3)},
     "Swamp": {"swirl": (1, 1, 3), "cobweb": (1, 3, 8), "poison": (2, 2, 4), "needle": (4, 1, 2),
               "ice": (3, 2, 5), "frozen": (8, 1, 2)},
-    "Ocean": {"swirl": (2, 1, 3), "needle": (3, 1, 3), "cobweb": (1, 2, 5), "poison": (2, 1, 3),
-              "ice": (1, 2, 6), "frozen": (4, 1, 3)},
-    "Volcano": {"bomb": (1, 1, 3), "poison": (2, 2, 4), "needle": (3, 1, 3), "swirl": (4, 1, 2),
-                "cobweb": (2, 2, 5), "ice": (3, 2, 5), "frozen": (5, 1, 2)},
+    "Ocean": {"bomb": (1, 1, 2), "swirl": (2, 1, 3), "needle": (3, 1, 3), "cobweb": (1, 2, 5),
+              "poison": (2, 1, 3), "ice": (1, 2, 6), "frozen": (4, 1, 3)},
+    "Volcano": {"bomb": (1, 1, 3), "poison": (1, 2, 4), "needle": (1, 1, 3), "swirl": (1, 1, 2),
+                "cobweb": (1, 2, 5), "ice": (1, 2, 5), "frozen": (1, 1, 2)},
 }
 INTRO_COUNTS = {
-    ("Desert", 1): {"cobweb": 6},
-    ("Desert", 2): {"poison": 4, "cobweb": 2},
-    ("Desert", 3): {"ice": 8, "cobweb": 2},
-    ("Desert", 4): {"frozen": 2, "cobweb": 2, "poison": 1},
-    ("Icemount", 1): {"needle": 3},
-    ("Swamp", 1): {"swirl": 2, "cobweb": 3},
-    ("Ocean", 1): {},
-    ("Volcano", 1): {"bomb": 1},
+    ("Desert", 1): {"needle": 2},
+    ("Desert", 2): {"cobweb": 5, "needle": 1},
+    ("Desert", 3): {"ice": 7, "cobweb": 2},
+    ("Desert", 4): {"poison": 3, "ice": 2},
+    ("Icemount", 1): {"frozen": 2},
+    ("Swamp", 1): {"swirl": 2, "cobweb": 2},
+    ("Ocean", 1): {"bomb": 1},
+    ("Volcano", 1): {"bomb": 1, "frozen": 1, "needle": 1, "swirl": 1, "poison": 1, "ice": 2,
+                     "cobweb": 2},
 }
 
 
@@ -493,13 +494,13 @@ def level_colours(story, level):
 def palette(story, level, n):
     # Stories before the sixth animal arrives draw from the first five; the order rotates so
     # every animal gets its turn in the small palettes.
-    pool = list(range(6)) if STORIES.index(story) >= 4 else list(range(5))
+    pool = list(range(6)) if n == 6 else list(range(5))
     rng = random.Random(1000 + STORIES.index(story) * 100 + level)
     start = (level * 2 + STORIES.index(story)) % len(pool)
     rotated = pool[start:] + pool[:start]
     chosen = rotated[:n]
-    if story == "Ocean" and level == 1:
-        chosen = [5] + [c for c in rotated if c != 5][: n - 1]
+    if story == "Ocean" and level == 6:
+        chosen = [5] + [c for c in rotated if c != 5][: n - 1]  # the pig's first board
     rng.shuffle(chosen)
     return chosen
 
