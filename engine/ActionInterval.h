@@ -102,16 +102,19 @@ protected:
     uint8_t m_uTo = 255, m_uFrom = 255;
 };
 
-// Fades from the current opacity to 255 (FadeIn) or to 0 (FadeOut).
+// FadeIn runs the opacity from 0 up to 255, FadeOut from 255 down to 0,
+// whatever the opacity was before.
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    void startWithTarget(Node* target) override;
     Action* reverse() const override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    void startWithTarget(Node* target) override;
     Action* reverse() const override;
 };
 

@@ -3,6 +3,7 @@
 // resolution and the frame dt. Hosts call mainLoop() once per frame.
 #pragma once
 #include <functional>
+#include <map>
 #include <vector>
 #include "Ref.h"
 #include "Types.h"
@@ -20,9 +21,12 @@ enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL };
 
 // What a host needs of its window: the frame size in pixels; the director maps
 // touches and the viewport through it.
+class Touch;
+
 class GLView : public Ref {
 public:
     static GLView* create(int frameWidth, int frameHeight);
+    ~GLView() override;
     void setFrameSize(int width, int height);
     Size getFrameSize() const { return m_obFrameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -47,6 +51,7 @@ private:
     Size m_obFrameSize;
     Size m_obDesignSize;
     ResolutionPolicy m_ePolicy = ResolutionPolicy::EXACT_FIT;
+    std::map<int, Touch*> m_mapTouches;  // fingers down, by platform id (retained)
 };
 
 class Director {

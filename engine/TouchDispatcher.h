@@ -62,6 +62,9 @@ private:
     void addHandler(const Handler& handler);
     void insertHandler(std::vector<Handler*>& list, Handler* handler);
     void applyPending();
+    void sweepDead();
+    Handler* findLive(TouchDelegate* delegate);
+    void install(const Handler& handler, bool holdsReference);
     static void retainDelegate(TouchDelegate* delegate);
     static void releaseDelegate(TouchDelegate* delegate);
 
