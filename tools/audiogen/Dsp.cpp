@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace audiogen {
 
@@ -19,25 +20,34 @@ void foldLoop(Sound& sound, size_t loopFrames)
     sound.vecSamples.swap(loop);
 }
 
-void rotateToQuietSeam(Sound& sound, size_t maxShift)
+void rotateToQuietSeam(Sound& sound, long earliest, long latest)
 {
     const int ch = sound.iChannels;
-    const size_t n = sound.frames();
+    const long n = static_cast<long>(sound.frames());
     if (n < 4) return;
-    auto at = [&](long frame, int c) {
-        long m = static_cast<long>(n);
-        return sound.vecSamples[static_cast<size_t>(((frame % m) + m) % m) * ch + c];
-    };
+    auto at = [&](long frame, int c) { return sound.vecSamples[static_cast<size_t>(((frame % n) + n) % n) * ch + c]; };
+    // Loudness around each frame: a running sum of |x| over about 3 ms on each side.
+    const long half = std::max(1L, static_cast<long>(sound.iRate * 0.003));
+    earliest = std::max(earliest, -n / 2);
+    latest = std::min(latest, n / 2);
+    std::vector<double> level(static_cast<size_t>(latest - earliest + 1), 0.0);
+    double run = 0.0;
+    for (long f = earliest - half; f <= earliest + half; ++f)
+        for (int c = 0; c < ch; ++c) run += std::fabs(at(f, c));
+    for (long f = earliest; f <= latest; ++f) {
+        level[static_cast<size_t>(f - earliest)] = run / (2 * half + 1);
+        for (int c = 0; c < ch; ++c) run += std::fabs(at(f + half + 1, c)) - std::fabs(at(f - half, c));
+    }
     // Cost of starting at frame f: how far each channel is from zero there and one frame
-    // before (the last sample of the file), plus how much the slope changes across the seam.
+    // before (the last sample of the file), how much the slope changes across the seam,
+    // and how loud the neighbourhood is.
     double bestCost = 1e30;
     long best = 0;
-    long limit = static_cast<long>(std::min(maxShift, n / 2));
-    for (long f = -limit; f <= limit; ++f) {
-        double cost = 0.0;
+    for (long f = earliest; f <= latest; ++f) {
+        double cost = level[static_cast<size_t>(f - earliest)];
         for (int c = 0; c < ch; ++c) {
             float a = at(f - 1, c), b = at(f, c), p = at(f - 2, c), q = at(f + 1, c);
-            cost += std::fabs(a) + std::fabs(b) + 0.5 * std::fabs((q - b) - (a - p));
+            cost += std::fabs(a) + std::fabs(b) + 0.5 * std::fabs((q - b) - (a - p)) + 0.5 * std::fabs(b - a);
         }
         if (cost < bestCost) {
             bestCost = cost;
@@ -45,8 +55,7 @@ void rotateToQuietSeam(Sound& sound, size_t maxShift)
         }
     }
     if (best == 0) return;
-    long m = static_cast<long>(n);
-    size_t start = static_cast<size_t>(((best % m) + m) % m);
+    size_t start = static_cast<size_t>(((best % n) + n) % n);
     std::rotate(sound.vecSamples.begin(), sound.vecSamples.begin() + start * ch, sound.vecSamples.end());
 }
 

@@ -15,9 +15,11 @@ constexpr float kTargetPeak = 0.84f;
 // tails, echoes, reverb) is added onto the start, as it would be when the loop repeats.
 void foldLoop(Sound& sound, size_t loopFrames);
 
-// Rotates a periodic buffer so that it starts where every channel is near zero and the
-// wave runs on smoothly across the seam. Searches within maxShift frames of the start.
-void rotateToQuietSeam(Sound& sound, size_t maxShift);
+// Rotates a periodic buffer so that it starts where every channel is near zero, the wave
+// runs on smoothly across the seam and the sound around it is quiet (a lossy encoder's
+// error is smallest there). Searches from earliest to latest frames around the start
+// (earliest is negative: the file then opens a moment before the loop's first beat).
+void rotateToQuietSeam(Sound& sound, long earliest, long latest);
 
 // Scales to kTargetPeak. A silent buffer stays silent.
 void normalise(Sound& sound);

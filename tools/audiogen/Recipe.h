@@ -32,6 +32,7 @@ struct Voice {
     int iUnison = 1;
     double dUnisonSemis = 0.0;
     double dAttack = 0.002, dDecay = 0.1, dSustain = 0.0, dRelease = 0.02;
+    bool bPowerCurve = false;  // sine/cosine attack and release: a loop's overlaps keep their loudness
     double dLen = 0.0;  // 0: attack + decay
     FilterKind eFilter = FilterKind::None;
     double dCutoff = 1000.0, dQ = 0.707, dCutoffTo = -1.0, dCutoffTime = 0.0;

@@ -99,6 +99,11 @@ public:
         if (key == "fm") return numbers(line, 2, {&v.dFmRatio, &v.dFmIndex, &v.dFmDecay});
         if (key == "stretch") return numbers(line, 1, {&v.dStretch});
         if (key == "env") return numbers(line, 4, {&v.dAttack, &v.dDecay, &v.dSustain, &v.dRelease});
+        if (key == "curve") {
+            if (w.size() != 2 || (w[1] != "power" && w[1] != "natural")) return fail(line, "curve is power or natural");
+            v.bPowerCurve = w[1] == "power";
+            return true;
+        }
         if (key == "len") return numbers(line, 1, {&v.dLen});
         if (key == "tremolo") return numbers(line, 2, {&v.dTremoloRate, &v.dTremoloDepth});
         if (key == "gain") return numbers(line, 1, {&v.dGain});

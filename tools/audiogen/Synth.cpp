@@ -101,7 +101,7 @@ struct Svf {
 double envelope(const Voice& v, double t, double len)
 {
     auto held = [&](double u) {
-        if (u < v.dAttack) return u / v.dAttack;
+        if (u < v.dAttack) return v.bPowerCurve ? std::sin(0.5 * kPi * u / v.dAttack) : u / v.dAttack;
         u -= v.dAttack;
         if (u < v.dDecay) {
             double r = 1.0 - u / v.dDecay;
@@ -111,7 +111,8 @@ double envelope(const Voice& v, double t, double len)
     };
     if (t < len) return held(t);
     double r = v.dRelease > 0.0 ? 1.0 - (t - len) / v.dRelease : 0.0;
-    return r > 0.0 ? held(len) * r * r : 0.0;
+    if (r <= 0.0) return 0.0;
+    return held(len) * (v.bPowerCurve ? std::sin(0.5 * kPi * r) : r * r);
 }
 
 void renderTrigger(const Voice& v, const Trigger& trig, uint32_t seed, std::vector<float>& out)
@@ -196,7 +197,8 @@ Sound renderRecipe(const Recipe& r)
     applyEcho(r, sound.vecSamples);
     if (r.bLoop) {
         foldLoop(sound, loopFrames);
-        rotateToQuietSeam(sound, static_cast<size_t>(0.01 * kRate));
+        // An effect loop has no downbeat to keep: the seam may sit anywhere in it.
+        rotateToQuietSeam(sound, 0, static_cast<long>(loopFrames) - 1);
     } else {
         fadeEdges(sound, r.dFadeIn, r.dFadeOut);
     }

@@ -81,7 +81,8 @@ int runFinish(const std::string& scorePath, const std::string& rawPath, const st
     if (score.bLoop) {
         if (sound.frames() < loopFrames) return fail(rawPath + ": the render is shorter than one pass of the loop");
         foldLoop(sound, loopFrames);
-        rotateToQuietSeam(sound, static_cast<size_t>(0.02 * sound.iRate));
+        // Open at most 120 ms before the first beat, never after it.
+        rotateToQuietSeam(sound, -static_cast<long>(0.12 * sound.iRate), 0);
     } else {
         trimTail(sound, 0.0005f * peakOf(sound), 0.05);
         fadeEdges(sound, 0.0, 0.05);
