@@ -51,7 +51,12 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     return true;
 }
 
-ScrollView::~ScrollView() { ENGINE_SAFE_RELEASE(m_pContainer); }
+ScrollView::~ScrollView() {
+    if (m_pContainer) {
+        m_pContainer->stopActionByTag(kAnimatedScrollTag);
+        m_pContainer->release();
+    }
+}
 
 // ---- geometry ------------------------------------------------------------
 
@@ -142,7 +147,8 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float dt) {
     m_bAnimating = true;
     m_obAnimatedTarget = offset;
     FiniteTimeAction* move = MoveTo::create(dt, offset);
-    FiniteTimeAction* done = CallFuncN::create(this, callfuncN_selector(ScrollView::stoppedAnimatedScroll));
+    // Not retained by the step: the destructor stops the move before this goes away.
+    FiniteTimeAction* done = CallFuncN::create([this](Node* node) { stoppedAnimatedScroll(node); });
     Action* seq = Sequence::createWithTwoActions(move, done);
     seq->setTag(kAnimatedScrollTag);
     m_pContainer->runAction(seq);

@@ -214,6 +214,7 @@ TEST(WidgetsParticles, FreeParticlesStayBehindAMovingEmitter) {
         ps->setEmissionRate(1000.f);
         ps->setLife(10.f);
         ps->setStartSize(2.f);
+        ps->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
         ps->setPositionType(c.type);
         ps->setPosition(100.f, 100.f);
         world.scene()->addChild(ps);
