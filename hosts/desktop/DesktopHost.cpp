@@ -158,6 +158,7 @@ bool DesktopHost::takeScreenshot() {
 void DesktopHost::enterBackground() {
     if (m_bBackground) return;
     m_bBackground = true;
+    log("desktop: entered background");
     if (AppDelegate* app = getAppDelegate())
         app->applicationDidEnterBackground();
     else
@@ -168,6 +169,7 @@ void DesktopHost::enterBackground() {
 void DesktopHost::enterForeground() {
     if (!m_bBackground) return;
     m_bBackground = false;
+    log("desktop: will enter foreground");
     if (AppDelegate* app = getAppDelegate())
         app->applicationWillEnterForeground();
     else

@@ -1,0 +1,66 @@
+// Small helpers for the host and service tests: a throw-away directory and file I/O.
+#pragma once
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/ba-hosttest-XXXXXX";
+        const char* p = mkdtemp(tmpl);
+        m_strPath = p ? std::string(p) + "/" : std::string("/tmp/");
+    }
+    ~TempDir() { removeTree(m_strPath); }
+    const std::string& path() const { return m_strPath; }
+    std::string operator/(const std::string& name) const { return m_strPath + name; }
+
+    static void removeTree(const std::string& dir) {
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                std::string full = dir + "/" + n;
+                struct stat st;
+                if (lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                    removeTree(full);
+                else
+                    unlink(full.c_str());
+            }
+            closedir(d);
+        }
+        rmdir(dir.c_str());
+    }
+
+private:
+    std::string m_strPath;
+};
+
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline std::vector<std::string> listDir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}

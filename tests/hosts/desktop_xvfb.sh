@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Opens the real desktop window under a virtual X server, clicks and presses a
+# key in it, checks that both reached the running scene, then closes the window
+# as a window manager would and checks that the app went to the background first.
+# Usage: desktop_xvfb.sh BUBBLE_ARK_BINARY X11_CLOSE_HELPER
+set -u
+BIN=$1
+CLOSER=$2
+SKIP=77
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed"; exit $SKIP; fi
+done
+
+WORK=$(mktemp -d /tmp/ba-xvfb-XXXXXX)
+XPID=""; APID=""
+cleanup() {
+  [ -n "$APID" ] && kill "$APID" 2>/dev/null
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A free display number in :90..:99 (parallel test runs each take their own).
+DISP=""
+for n in $(seq 90 99); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XPID=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$XPID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then DISP=":$n"; break; fi
+    XPID=""
+  fi
+done
+if [ -z "$DISP" ]; then echo "SKIP: no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit $SKIP; fi
+export DISPLAY=$DISP
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+BA_LOG_TOUCHES=1 "$BIN" --scene showcase --no-audio --data-dir "$WORK/data" >"$WORK/app.log" 2>&1 &
+APID=$!
+
+WID=""
+for _ in $(seq 1 100); do
+  WID=$(xdotool search --name "^Bubble Ark$" 2>/dev/null | head -n1)
+  [ -n "$WID" ] && break
+  if ! kill -0 "$APID" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [ -z "$WID" ]; then
+  echo "FAIL: the window did not open"; cat "$WORK/app.log"; exit 1
+fi
+sleep 0.5
+
+# The window is 540 x 960 on this 1024-pixel-high screen, or shrunk to 90 %.
+read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
+echo "window $WID is ${W}x${H}"
+xdotool mousemove --window "$WID" $((W / 2)) $((H / 4)) click 1
+sleep 0.3
+xdotool key --window "$WID" Escape
+sleep 0.5
+
+fail=0
+expect() {
+  if ! grep -q "$1" "$WORK/app.log"; then echo "FAIL: no log line matching '$1'"; fail=1; fi
+}
+# A quarter of the way down the window is y = 720 in the 960-high design space.
+for _ in $(seq 1 30); do grep -q "showcase touch ended" "$WORK/app.log" && break; sleep 0.1; done
+expect "showcase touch began id=0 x=2[67][0-9] y=7[0-9][0-9]"
+expect "showcase touch ended id=0"
+expect "showcase key back"
+
+"$CLOSER" "$WID"
+for _ in $(seq 1 50); do kill -0 "$APID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$APID" 2>/dev/null; then
+  echo "FAIL: the app did not quit when its window was closed"; fail=1
+else
+  wait "$APID"; code=$?
+  APID=""
+  if [ "$code" -ne 0 ]; then echo "FAIL: exit code $code after closing the window"; fail=1; fi
+fi
+# Closing runs the trip to the background before the app ends.
+last=$(grep -E "desktop: (entered background|will enter foreground)" "$WORK/app.log" | tail -n1)
+case "$last" in *"entered background"*) ;; *) echo "FAIL: the app did not end in the background"; fail=1 ;; esac
+echo "---- app log"; cat "$WORK/app.log"
+[ "$fail" -eq 0 ] && echo "desktop window answered mouse and keys, closed cleanly"
+exit $fail

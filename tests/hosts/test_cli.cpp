@@ -1,0 +1,85 @@
+// The bubble-ark command line as a user meets it: bad options and unreadable
+// files exit with code 2 and say what is wrong; a headless run writes its PNG.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdio>
+#include "HostTestUtil.h"
+
+namespace {
+
+// The executable sits in the build directory, one level above the test binaries.
+std::string binary() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "bubble-ark";
+    std::string self(buf, static_cast<size_t>(n));
+    std::string dir = self.substr(0, self.rfind('/'));
+    return dir.substr(0, dir.rfind('/')) + "/bubble-ark";
+}
+
+struct Result {
+    int code = -1;
+    std::string output;
+};
+
+Result run(const std::string& args) {
+    Result r;
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary() + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access(binary().c_str(), X_OK) != 0) GTEST_SKIP() << binary() << " is not built";
+    }
+    TempDir dir;
+};
+
+TEST_F(CommandLine, BadOptionsAndFilesExitWithTwoAndAMessage) {
+    writeText(dir / "bad_input.txt", "10 down 1 2\n11 shake 3 4\n");
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"--frames", "--frames needs a value"},
+        {"--frames ten", "--frames wants a positive whole number"},
+        {"--frames 0", "--frames wants a positive whole number"},
+        {"--level -3", "--level wants a positive whole number"},
+        {"--input /nonexistent/script.txt", "cannot read input script /nonexistent/script.txt"},
+        {"--input " + dir / "bad_input.txt", "bad_input.txt:2: unknown event \"shake\""},
+        {"--assets /nonexistent/assets", "\"/nonexistent/assets\" is not a directory"},
+        {"--headless --screenshot /nonexistent/dir/out.png", "cannot write \"/nonexistent/dir/out.png\""},
+        {"--headless --scene nowhere", "no scene \"nowhere\""},
+    };
+    for (const auto& c : cases) {
+        Result r = run("--data-dir " + dir / "data" + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    Result help = run("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
+}
+
+TEST_F(CommandLine, HeadlessRunWritesScreenshot) {
+    std::string png = dir / "out.png";
+    Result r = run("--headless --frames 600 --scene showcase --screenshot " + png + " --data-dir " + dir / "data");
+    if (r.code == 1 && r.output.find("needs a GLES2 context") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GLES2 context: " << r.output;
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::string bytes = readText(png);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+}  // namespace

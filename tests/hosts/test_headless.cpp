@@ -1,0 +1,120 @@
+// The headless host end to end: 600 frames of the busy showcase scene, a PNG of
+// the last frame through offscreen GL, input by call and by script, no leaks.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <set>
+#include "HostTestUtil.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/render/NullRenderer.h"
+#include "headless/HeadlessHost.h"
+#include "headless/ShowcaseScene.h"
+
+using namespace engine;
+
+namespace {
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::destroyInstance();
+        options.dataDir = dir / "data";
+    }
+    void TearDown() override {
+        ShowcaseScene::setLogTouches(false);
+        FileUtils::destroyInstance();
+    }
+    TempDir dir;
+    HeadlessOptions options;
+};
+
+TEST_F(HeadlessTest, ShowcaseRuns600FramesAndWritesScreenshot) {
+    options.withGL = true;
+    HeadlessHost host(options);
+    if (!host.hasGL()) GTEST_SKIP() << "no offscreen GLES2 context on this machine (SDL_VIDEODRIVER=offscreen)";
+    host.launch({"showcase"});
+    host.step(600);
+    EXPECT_EQ(host.frame(), 600u);
+    EXPECT_GT(host.renderer()->getQuadCount(), 150u);
+    // Batching: far fewer draw calls than quads, even with blend changes.
+    EXPECT_LT(host.renderer()->getDrawCalls(), host.renderer()->getQuadCount() / 4);
+
+    std::string png = dir / "showcase.png";
+    ASSERT_TRUE(host.screenshot(png));
+    ImageData image;
+    ASSERT_TRUE(decodeImageFile(png, image));
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    // A busy picture: many distinct colours, with the sky showing between the nodes.
+    std::set<uint32_t> colours;
+    size_t sky = 0, pixels = static_cast<size_t>(image.width * image.height);
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = &image.rgba[i * 4];
+        colours.insert((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+        if (std::abs(p[0] - 24) < 4 && std::abs(p[1] - 36) < 4 && std::abs(p[2] - 70) < 4) ++sky;
+    }
+    EXPECT_GT(colours.size(), 500u);
+    EXPECT_GT(sky, pixels / 10);
+    EXPECT_LT(sky, pixels * 9 / 10);
+}
+
+TEST_F(HeadlessTest, TouchesAndKeysReachTheSceneByCallAndByScript) {
+    HeadlessHost host(options);
+    ASSERT_NE(host.nullRenderer(), nullptr);
+    host.launch({"showcase"});
+    ShowcaseScene::setLogTouches(true);
+    LogCapture logs;
+    host.step(1);
+    host.touchDown(100, 200);
+    host.touchMove(110, 210);
+    host.touchUp(110, 210);
+    host.pressBack();
+    host.pressMenu();
+    EXPECT_TRUE(logs.contains("showcase touch began id=0 x=100 y=200"));
+    EXPECT_TRUE(logs.contains("showcase touch moved id=0 x=110 y=210"));
+    EXPECT_TRUE(logs.contains("showcase touch ended id=0 x=110 y=210"));
+    EXPECT_TRUE(logs.contains("showcase key back"));
+    EXPECT_TRUE(logs.contains("showcase key menu"));
+
+    logs.clear();
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("5 down 400 800\n6 up 400 800\n7 key back\n", error)) << error;
+    host.setInputScript(script);
+    host.step(4);  // frames 1..4: the script's frame 5 has not come yet
+    EXPECT_FALSE(logs.contains("showcase touch began"));
+    host.step(3);
+    auto lines = logs.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(logs.contains("showcase touch began id=0 x=400 y=800"));
+    EXPECT_TRUE(logs.contains("showcase touch ended id=0 x=400 y=800"));
+    EXPECT_TRUE(logs.contains("showcase key back"));
+}
+
+TEST_F(HeadlessTest, NothingLeaksAcrossAHostsLife) {
+    long before = Ref::liveCount();
+    {
+        HeadlessHost host(options);
+        host.launch({"showcase"});
+        host.step(120);
+        host.touchDown(270, 480);  // a burst node that removes itself
+        host.touchUp(270, 480);
+        host.step(60);
+    }
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(HeadlessTest, ScreenshotWithoutGLFailsCleanly) {
+    HeadlessHost host(options);
+    host.launch({"showcase"});
+    host.step(1);
+    LogCapture logs;
+    EXPECT_FALSE(host.screenshot(dir / "none.png"));
+    EXPECT_TRUE(logs.contains("no screenshot without a GL context"));
+}
+
+}  // namespace
