@@ -1,0 +1,17 @@
+// Backdrops and scenery pieces: story backgrounds, skies, clouds, grass, sun.
+#pragma once
+
+#include "ArtKit.h"
+
+namespace art {
+
+// Story 1..6: Forest, Desert, Icemount, Swamp, Ocean, Volcano; w × h is the full screen.
+void drawStoryBackground(cairo_t* cr, int story, double w, double h);
+const char* storyName(int story);
+Rgb storyColour(int story);
+void drawFluffyCloud(cairo_t* cr, double x, double y, double w, double h, double alpha = 1.0, bool outline = true);
+void drawSkyGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom);
+void drawSun(cairo_t* cr, double cx, double cy, double r);
+void drawGrassStrip(cairo_t* cr, double x, double y, double w, double h, Rgb base);
+
+}  // namespace art

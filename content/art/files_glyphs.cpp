@@ -1,0 +1,55 @@
+// Glyph sheets under fonts/ (one row "0".."9" at the exact cell size each label asks for) and
+// the per-character digit pictures "source/g*" and "source/w*" with their decimal point.
+#include "ArtKit.h"
+
+#include <string>
+
+namespace art {
+
+namespace {
+
+struct GlyphStyle {
+    Rgb top, bottom;
+    double fontScale;  // of the cell height
+    double outline;    // of the cell height
+};
+
+void drawDigit(cairo_t* cr, const std::string& ch, double x, double w, double h, const GlyphStyle& st) {
+    double ow = std::max(1.0, h * st.outline);
+    drawTextGradient(cr, ch, FontKind::Title, h * st.fontScale, x + w / 2, h / 2, st.top, st.bottom, ow, w - 1);
+}
+
+void glyphSheet(Jobs& jobs, const std::string& path, int gw, int gh, GlyphStyle st) {
+    jobs.image(path, gw * 10, gh, [gw, st](cairo_t* cr, double w, double h) {
+        for (int d = 0; d < 10; ++d) drawDigit(cr, std::to_string(d), d * gw, gw, h, st);
+    });
+}
+
+void digitPictures(Jobs& jobs, const std::string& key, int gw, int gh, GlyphStyle st) {
+    for (int d = 0; d < 10; ++d) {
+        std::string ch = std::to_string(d);
+        jobs.image(key + ch + ".png", gw, gh, [ch, st](cairo_t* cr, double w, double h) { drawDigit(cr, ch, 0, w, h, st); });
+    }
+    jobs.image(key + "p.png", gw, gh, [st](cairo_t* cr, double w, double h) {
+        double r = h * 0.1;
+        pathCircle(cr, w / 2, h * 0.78, r);
+        softFill(cr, st.top, h * 0.78 - r, h * 0.78 + r, std::max(1.0, h * st.outline));
+    });
+}
+
+}  // namespace
+
+void registerJobs(Jobs& jobs) {
+    jobs.previewName = "fonts_and_digits";
+    const Rgb white = {1, 1, 1};
+    glyphSheet(jobs, "fonts/digital_step.png", 14, 15, {white, hex(0xd8ecff), 1.0, 0.09});
+    glyphSheet(jobs, "fonts/digital_score.png", 19, 27, {hex(0xfff3a0), hex(0xffb020), 0.95, 0.08});
+    glyphSheet(jobs, "fonts/digital.png", 39, 41, {hex(0xffe070), hex(0xff5a2a), 0.95, 0.08});
+    glyphSheet(jobs, "fonts/digital_delay_time.png", 23, 26, {hex(0xff7060), hex(0xc01a1a), 0.95, 0.07});
+    glyphSheet(jobs, "fonts/digital_level.png", 31, 29, {white, hex(0xa8dcff), 0.98, 0.08});
+    glyphSheet(jobs, "fonts/digital_starcount.png", 27, 28, {hex(0xfff6b0), hex(0xffc020), 0.98, 0.08});
+    digitPictures(jobs, "source/g", 30, 40, {hex(0xfff3a0), hex(0xffa020), 0.95, 0.07});
+    digitPictures(jobs, "source/w", 36, 46, {white, hex(0xbfe6ff), 0.95, 0.07});
+}
+
+}  // namespace art

@@ -1,0 +1,227 @@
+// Sheet "game/Game": the gameplay HUD, launcher surroundings, banners, prop icons, the score bar
+// and (from GameDialogs.cpp) the dialogs and hint pictures; plus the aiming dot picture.
+#include "Animals.h"
+#include "GameDialogs.h"
+#include "Icons.h"
+#include "Scenery.h"
+
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+void hudPlate(cairo_t* cr, double w, double h) {
+    pathRoundRect(cr, 2, 2, w - 4, h - 4, h / 2 - 2);
+    softFill(cr, hex(0x3a5fa8), 0, h, 2.5, 0.35, 0.25);
+    pathRoundRect(cr, 6, 5, w - 12, h * 0.3, h * 0.15);
+    setRgb(cr, {1, 1, 1}, 0.3);
+    cairo_fill(cr);
+}
+
+void upperCloud(cairo_t* cr, double w, double h) {
+    // the HUD's top band: a soft cloud bank holding score, pause button and star bar
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, h * 0.62);
+    int n = 9;
+    for (int i = n; i >= 0; --i) {
+        double x = w * i / n;
+        cairo_curve_to(cr, x + w / n * 0.3, h * (i % 2 ? 1.0 : 0.85), x + w / n * 0.1, h * 0.95, x, h * 0.66);
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.98);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.92, 1, 0.95);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setRgb(cr, hex(0x6b86b8), 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // the score window at the left
+    pathRoundRect(cr, 100, 20, 130, 36, 18);
+    softFill(cr, hex(0x3a5fa8), 20, 56, 2.5, 0.2, 0.3);
+}
+
+void meadow(cairo_t* cr, double w, double h) {
+    drawGrassStrip(cr, -5, 0, w + 10, h, hex(0x6cc04a));
+    Rng rng(5);
+    for (int i = 0; i < 14; ++i) {
+        double x = rng.range(10, w - 10), y = rng.range(h * 0.45, h * 0.9);
+        Rgb c = i % 3 == 0 ? hex(0xffe04a) : i % 3 == 1 ? hex(0xff8ab0) : hex(0xffffff);
+        for (int k = 0; k < 5; ++k) {
+            double a = k * 2 * M_PI / 5;
+            pathCircle(cr, x + std::cos(a) * 4, y + std::sin(a) * 4, 3.2);
+            setRgb(cr, c);
+            cairo_fill(cr);
+        }
+        pathCircle(cr, x, y, 2.5);
+        setRgb(cr, hex(0xf0a020));
+        cairo_fill(cr);
+    }
+}
+
+void bottomBracket(cairo_t* cr, double w, double h) {
+    pathRoundRect(cr, 2, 4, w - 4, h - 6, 10);
+    softFill(cr, hex(0x8a5a34), 4, h, 2.5, 0.3, 0.25);
+    for (int i = 0; i < 9; ++i) {
+        cairo_move_to(cr, 30 + i * 60, 8);
+        cairo_line_to(cr, 30 + i * 60, h - 6);
+    }
+    setRgb(cr, darken(hex(0x8a5a34), 0.3), 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void changeSprite(cairo_t* cr, double w, double h) {
+    // the next-bubble cradle: a ring with two swap arrows
+    double cx = w / 2, cy = h / 2, r = w / 2 - 3;
+    pathCircle(cr, cx, cy, r);
+    softFill(cr, hex(0xfff4d0), 0, h, 2.5, 0.5, 0.1);
+    pathCircle(cr, cx, cy, r * 0.72);
+    setRgb(cr, hex(0xe8c890));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int s = 0; s < 2; ++s) {
+        cairo_new_path(cr);
+        double a0 = s * M_PI + 0.3, a1 = a0 + M_PI * 0.7;
+        cairo_arc(cr, cx, cy, r * 0.86, a0, a1);
+        setRgb(cr, hex(0x4cb84a));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        double ex = cx + std::cos(a1) * r * 0.86, ey = cy + std::sin(a1) * r * 0.86;
+        pathStar(cr, ex, ey, 6, 3, 3, a1 * 180 / M_PI + 90);
+        flatFill(cr, hex(0x4cb84a), 1, 0);
+    }
+}
+
+void highLine(cairo_t* cr, double w, double h) {
+    for (int x = 0; x < w; x += 24) {
+        pathRoundRect(cr, x + 2, 2, 16, h - 4, (h - 4) / 2);
+        flatFill(cr, hex(0xfff07a), 0.95, 1.5);
+    }
+}
+
+void warningSide(cairo_t* cr, double w, double h) {
+    // red glow from the left edge inwards; the scene mirrors it for the right side
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.1, 0.05, 0.7);
+    cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.1, 0.05, 0.25);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.1, 0.05, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void sign(cairo_t* cr, double w, double h, const std::string& text, Rgb top, Rgb bottom) {
+    double size = h * 0.72;
+    drawText(cr, text, FontKind::Title, size, w / 2 + 4, h / 2 + 6, kInk, size * 0.1, w - 30, kInk);
+    drawTextGradient(cr, text, FontKind::Title, size, w / 2, h / 2, top, bottom, size * 0.08, w - 30);
+    // a white inner shine line along the letters' top
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h * 0.42);
+    cairo_clip(cr);
+    drawText(cr, text, FontKind::Title, size, w / 2, h / 2, {1, 1, 1}, 0, w - 30 - size * 0.08);
+    cairo_restore(cr);
+    drawTextGradient(cr, text, FontKind::Title, size, w / 2, h / 2 + 1, top, bottom, 0, w - 30 - size * 0.08);
+}
+
+}  // namespace
+
+void registerJobs(Jobs& jobs) {
+    jobs.previewName = "game_files";
+    Sheet& s = jobs.sheet("game/Game");
+    s.add("can_shoot_num_dialog.png", 50, 34, hudPlate);
+    s.add("red_line.png", 64, 8, [](cairo_t* cr, double w, double h) {
+        pathRoundRect(cr, 0, 1, w, h - 2, 3);
+        softFill(cr, hex(0xff3a2a), 0, h, 0, 0.4, 0.2);
+    });
+    s.add("upper_cloud.png", 540, 110, upperCloud);
+    s.add("meadow.png", 540, 126, meadow);
+    s.add("shooter_shadow.png", 150, 34, [](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.2, 0.05, 0.5);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.2, 0.05, 0);
+        cairo_set_source(cr, p);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_restore(cr);
+    });
+    s.add("bottom_bracket.png", 540, 30, bottomBracket);
+    s.add("change_sprite.png", 64, 64, changeSprite);
+    s.add("pause_normal.png", 70, 70, [](cairo_t* cr, double w, double h) {
+        drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, hex(0x4a8af0));
+        symbolPause(cr, w / 2, h / 2, w * 0.22);
+    });
+    s.add("pause_select.png", 70, 70, [](cairo_t* cr, double w, double h) {
+        drawRoundButton(cr, w / 2, h / 2, w / 2 - 4, hex(0x2a6ad0));
+        symbolPause(cr, w / 2, h / 2, w * 0.2);
+    });
+    s.add("high_line.png", 540, 10, highLine);
+    s.add("bar_bg.png", 280, 40, [](cairo_t* cr, double w, double h) {
+        pathRoundRect(cr, 2, 4, w - 4, h - 8, (h - 8) / 2);
+        softFill(cr, hex(0x2a3f78), 4, h - 4, 2.5, 0.1, 0.3);
+        for (double x : {84.5, 100.0, 117.5}) {  // star sockets (centre-relative, +140)
+            drawStarShape(cr, 140 + x, h / 2, 10, false);
+        }
+    });
+    s.add("bar.png", 176, 20, [](cairo_t* cr, double w, double h) {
+        pathRoundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+        softFill(cr, hex(0x5ad04a), 0, h, 0, 0.45, 0.15);
+        pathRoundRect(cr, 6, 3, w - 12, h * 0.25, h * 0.12);
+        setRgb(cr, {1, 1, 1}, 0.5);
+        cairo_fill(cr);
+    });
+    for (int i = 1; i <= 3; ++i)
+        s.add("progress_star" + std::to_string(i) + ".png", 26, 26,
+              [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 1, w / 2 - 1, true); });
+    s.add("combo.png", 150, 60, [](cairo_t* cr, double w, double h) {
+        sign(cr, w, h, "Combo", hex(0xfff06a), hex(0xff7a1a));
+    });
+    s.add("perfect.png", 420, 130, [](cairo_t* cr, double w, double h) {
+        sign(cr, w, h, "Perfect!", hex(0xfff6a0), hex(0xff5ab0));
+    });
+    s.add("ready.png", 520, 200, [](cairo_t* cr, double w, double h) {
+        sign(cr, w, h, "Ready", hex(0xfff6a0), hex(0xffa020));
+    });
+    s.add("go.png", 420, 220, [](cairo_t* cr, double w, double h) { sign(cr, w, h, "Go!", hex(0xc8ff8a), hex(0x2ab84a)); });
+    s.add("warning_red_bc.png", 270, 960, warningSide);
+    s.add("lefttensprite_back.png", 540, 140, [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.1, 0.25, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.25, 0.1, 0.1, 0.25, 0.75);
+        cairo_pattern_add_color_stop_rgba(p, 0.75, 0.1, 0.1, 0.25, 0.75);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.1, 0.25, 0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    });
+    s.add("lefttensprite_title.png", 440, 90, [](cairo_t* cr, double w, double h) {
+        drawText(cr, "10 shots left!", FontKind::Title, 52, w / 2, h / 2, {1, 1, 1}, 5, w - 10);
+    });
+    for (int prop = 1; prop <= 8; ++prop) {
+        static const char* names[9] = {"", "prop_timestands.png", "prop_recovery.png", "prop_cleanup.png",
+                                       "prop_through.png", "prop_bomb.png", "prop_chain.png", "prop_cross.png",
+                                       "prop_giant.png"};
+        s.add(names[prop], 64, 64, [prop](cairo_t* cr, double w, double h) { drawPropIcon(cr, prop, w / 2, h / 2, w / 2 - 1); });
+    }
+    s.add("prop_subscript.png", 28, 28, [](cairo_t* cr, double w, double h) {
+        pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
+        softFill(cr, hex(0xf04a3a), 0, h, 2, 0.35, 0.2);
+    });
+    addDialogFrames(s);
+    jobs.image("source/line_point.png", 12, 12, [](cairo_t* cr, double w, double h) {
+        pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
+        softFill(cr, {1, 1, 1}, 0, h, 1.5, 0.2, 0.1);
+    });
+}
+
+}  // namespace art
