@@ -175,8 +175,8 @@ TEST(LevelCompiler, CompiledFixtureDecodesToTheSourceGrid) {
     ASSERT_NE(minEl, nullptr);
     TiXmlElement* maxEl = minEl->NextSiblingElement("MaxCol");
     ASSERT_NE(maxEl, nullptr);
-    EXPECT_STREQ(minEl->GetText(), "0");
-    EXPECT_STREQ(maxEl->GetText(), "4");
+    EXPECT_STREQ(minEl->GetText(), "2");
+    EXPECT_STREQ(maxEl->GetText(), "6");
 
     std::vector<int> decoded[kRows][kCols];
     int nodes = 0;
@@ -213,8 +213,8 @@ TEST(LevelCompiler, GameReaderLoadsTheCompiledFixture) {
     ASSERT_TRUE(readLevelText(xml, grid, minRow, maxRow, nullptr,
                               [&](const std::string& line) { log.push_back(line); }));
     EXPECT_TRUE(log.empty()) << log.front();
-    EXPECT_EQ(minRow, 0);
-    EXPECT_EQ(maxRow, 4);
+    EXPECT_EQ(minRow, 2);
+    EXPECT_EQ(maxRow, 6);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) EXPECT_EQ(grid[r][c].vecFlag, source.cells[r][c]) << r << "," << c;
 }
@@ -226,15 +226,20 @@ TEST(LevelCompiler, DesignChecksFindFloatingGapsAndStuckSpecials) {
         const char* says;  // nullptr: the board is sensible
     } cases[] = {
         {"B B B B B B B B B\n D D D D D D D D\nK K K . . . . . .\n", nullptr},
-        {"B B B B . B B B B\n D D D D D D D D\nK K K K K K K K K\n", "ceiling row has a gap at row 2 column 4"},
-        {"B B B B B B B B B\n . . . . . . . .\nK . . . . . . . .\n", "row 0 column 0 is floating"},
+        {"B B B B . B B B B\n D D D D D D D D\nK K K K K K K K K\n", "ceiling row has a gap at row 8 column 4"},
+        {"B B B B B B B B B\n . . . . . . . .\nK . . . . . . . .\n", "row 6 column 0 is floating"},
         // A poison ball and a needle chained from the ceiling row through specials only.
         {"B B po B B B B B B\n D nd D D D D D D\nK K K K K K K K K\n", "hangs from the ceiling through specials only"},
         {"B B B B B B B B B\n D D D D D D D D\npo . . . . . . . .\n", "lowest row holds no colour"},
         {"B B B B B B B B B\n", nullptr},
     };
+    // A board on the floor of the grid leaves shots nowhere to land beneath it.
+    LevelBoard floor = parseOk("story Forest\nlevel 1\nbottom 4\nboard\nB B B B B B B B B\n");
+    std::vector<std::string> floorProblems = checkSensible(floor);
+    ASSERT_EQ(floorProblems.size(), 1u);
+    EXPECT_NE(floorProblems[0].find("fewer than 6 empty rows beneath it"), std::string::npos);
     for (const Case& c : cases) {
-        LevelBoard board = parseOk(std::string("story Forest\nlevel 1\nboard\n") + c.grid);
+        LevelBoard board = parseOk(std::string("story Forest\nlevel 1\nbottom 6\nboard\n") + c.grid);
         std::vector<std::string> problems = checkSensible(board);
         if (!c.says) {
             EXPECT_TRUE(problems.empty()) << c.grid << problems.front();

@@ -207,7 +207,7 @@ TEST(ShippedLevels, GameReadsEveryAssetAsDrawn) {
                                   [&](const std::string& line) { log.push_back(line); }))
             << name;
         EXPECT_TRUE(log.empty()) << name << ": " << log.front();
-        EXPECT_EQ(minRow, 0) << name;
+        EXPECT_EQ(minRow, lv.board.lowestRow()) << name;
         EXPECT_EQ(maxRow, lv.board.highestRow()) << name;
         EXPECT_LE(maxRow, 58) << name;
         for (int r = 0; r < kRows; ++r)

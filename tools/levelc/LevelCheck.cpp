@@ -58,7 +58,10 @@ std::vector<std::string> checkSensible(const LevelBoard& board) {
     int low = board.lowestRow();
     int top = board.highestRow();
     if (low < 0) return {"the board is empty"};
-    if (low != 0) problems.push_back("the lowest row is " + std::to_string(low) + ", not row 0");
+    // No cell lies below row 0: a board that starts there leaves shots nowhere to land.
+    if (low < kMinLandingRows)
+        problems.push_back("the lowest row is " + std::to_string(low) + ": fewer than " +
+                           std::to_string(kMinLandingRows) + " empty rows beneath it for shots to land in");
     if (top > kMaxTopRow) problems.push_back("the top row " + std::to_string(top) + " is above 58");
     for (int c = 0; c < rowWidth(top); ++c)
         if (!board.occupied(top, c)) problems.push_back("the ceiling row has a gap at " + at(top, c));

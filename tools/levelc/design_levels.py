@@ -298,7 +298,7 @@ DESIGNS = {
         ("arch", {}, "hbands", {"k": 2}),
         ("ring", {}, "rings", {"w": 1.6}),
         ("steps", {"flip": True}, "blobs", {"size": 7}),
-        ("pillars", {"band": 3}, "hbands", {"k": 2}),
+        ("pillars", {"band": 3}, "diag", {"w": 2.0}),
         ("heart", {}, "checker", {"k": 2, "w": 2.0}),
         ("face", {}, "blobs", {"size": 6}),
         ("wave", {"amp": 0.35, "freq": 2.0}, "diag", {"w": 2.0}),
@@ -354,7 +354,7 @@ DESIGNS = {
         ("face", {}, "checker", {"k": 2, "w": 2.0}),
         ("comb", {}, "blobs", {"size": 5}),
         ("heart", {}, "blobs", {"size": 5}),
-        ("pillars", {"band": 3, "width": 1.5, "gap": 1.5, "off": 0.75}, "mirror", {"size": 5}),
+        ("valley", {"mid": 0.3}, "blobs", {"size": 5}),
         ("ring", {}, "blobs", {"size": 5}),
         ("wave", {"amp": 0.4, "freq": 1.8}, "blobs", {"size": 5}),
     ],
@@ -393,7 +393,7 @@ DESIGNS = {
         ("diamond", {"band": 2}, "rings", {"w": 1.5}),
         ("face", {}, "blobs", {"size": 7}),
         ("pyramid", {"low": 3}, "diag", {"w": 2.0}),
-        ("comb", {}, "mirror", {"size": 6}),
+        ("comb", {}, "blobs", {"size": 7}),
         ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}, "hbands", {"k": 2}),
         ("heart", {}, "blobs", {"size": 6}),
         ("wave", {"amp": 0.35, "freq": 1.6}, "checker", {"k": 2, "w": 2.0}),
@@ -423,7 +423,7 @@ DESIGNS = {
         ("face", {}, "mirror", {"size": 6}),
         ("comb", {}, "blobs", {"size": 6}),
         ("pyramid", {"low": 2}, "checker", {"k": 2, "w": 2.0}),
-        ("pillars", {"band": 3, "width": 1.5, "gap": 1.5, "off": 0.75}, "blobs", {"size": 6}),
+        ("wave", {"amp": 0.3, "freq": 1.2}, "blobs", {"size": 6}),
         ("heart", {}, "mirror", {"size": 5}),
         ("steps", {}, "blobs", {"size": 5}),
         ("arch", {}, "diag", {"w": 1.5}),
@@ -437,7 +437,7 @@ DESIGNS = {
         ("face", {}, "blobs", {"size": 4}),
         ("pillars", {"band": 3, "width": 2.0, "gap": 1.0}, "mirror", {"size": 4}),
         ("pyramid", {"low": 2}, "blobs", {"size": 4}),
-        ("pillars", {"band": 4, "width": 1.5, "gap": 1.5, "off": 0.75}, "blobs", {"size": 4}),
+        ("diamond", {"band": 4}, "blobs", {"size": 4}),
     ],
 }
 
@@ -466,6 +466,13 @@ INTRO_COUNTS = {
     ("Volcano", 1): {"bomb": 1, "frozen": 1, "needle": 1, "swirl": 1, "poison": 1, "ice": 2,
                      "cobweb": 2},
 }
+
+
+# Empty rows left under every board. No cell lies below row 0, so a shot needs free rows
+# beneath the bubbles to land in; with eight the board's rush into view at the start brings
+# row 0 down close to the red line, and the floor of the grid never stops a shot. The count
+# is even so that the drawn rows keep their parity.
+LANDING_ROWS = 8
 
 
 def lerp(a, b, u):
@@ -660,7 +667,8 @@ def render(story, level):
     if specials:
         lines.append("# Specials: %s." % specials)
     lines += ["story %s" % story, "level %d" % level,
-              "title %s, %s" % (NAMES[shape_name], COLOUR_NAMES[col_name]), "board"]
+              "title %s, %s" % (NAMES[shape_name], COLOUR_NAMES[col_name]),
+              "bottom %d" % LANDING_ROWS, "board"]
     for r in range(top, -1, -1):
         toks = [token(cells[(r, c)]) if (r, c) in cells else "." for c in range(row_width(r))]
         line = ("  " if r % 2 else "") + "".join(t.ljust(4) for t in toks)
