@@ -34,4 +34,5 @@ private:
     SDL_Window* m_pWindow = nullptr;
     void* m_pContext = nullptr;
     bool m_bVideoInit = false;
+    bool m_bLeakCheckPaused = false;
 };

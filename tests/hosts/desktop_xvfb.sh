@@ -39,6 +39,8 @@ if [ -z "$DISP" ]; then echo "SKIP: no Xvfb display could be started"; cat "$WOR
 export DISPLAY=$DISP
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
+# Sanitizer builds: the session bus library's lifetime buffer is not a leak of ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_desktop.supp"
 
 BA_LOG_TOUCHES=1 "$BIN" --scene showcase --no-audio --data-dir "$WORK/data" >"$WORK/app.log" 2>&1 &
 APID=$!
