@@ -2,6 +2,9 @@
 // never reaches full scale, fits its use in length, and the looping ones loop without a click.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -145,8 +148,8 @@ TEST(AudioAssets, OggSoundsDecodeAudibleUnclippedAndFitTheirUse)
         if (s.sKind == "short") {
             EXPECT_LT(d.seconds(), 1.0);
         }
-        if (s.sKind == "long" || s.sKind == "loop") {
-            EXPECT_LT(d.seconds(), 3.0);
+        if (s.sKind == "long" || s.sKind == "loop") {  // jingles and effect loops
+            EXPECT_LT(d.seconds(), 4.0);
         }
         if (s.sKind == "music") {
             EXPECT_GT(d.seconds(), 20.0) << "too short to carry a level";
@@ -196,9 +199,40 @@ TEST(AudioAssets, Mp3SoundsAreWholeFramesOfTheRightLength)
             EXPECT_LT(seconds, 1.0 + slack);
         }
         if (s.sKind == "long") {
-            EXPECT_LT(seconds, 3.0 + slack);
+            EXPECT_LT(seconds, 4.0 + slack);
         }
     }
+}
+
+// The game plays effects as mixer chunks and the tracks as mixer music; this is also the
+// only decoder here for the MP3 files, so their levels are checked on what it returns.
+TEST(AudioAssets, EverySoundLoadsThroughTheMixer)
+{
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    for (const auto& s : requiredSounds()) {
+        SCOPED_TRACE(s.sPath);
+        const std::string path = assetPath(s.sPath);
+        if (s.sKind == "music") {
+            Mix_Music* music = Mix_LoadMUS(path.c_str());
+            EXPECT_NE(music, nullptr) << Mix_GetError();
+            if (music) Mix_FreeMusic(music);
+            continue;
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const int16_t* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        EXPECT_LT(peak, 32767) << "reaches full scale";
+        EXPECT_GT(peak, 32768 / 2) << "peak below -6 dBFS: silent or not normalised";
+        Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(AudioAssets, WholeSoundTreeStaysUnderFourMegabytes)

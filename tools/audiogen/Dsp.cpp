@@ -66,6 +66,20 @@ float peakOf(const Sound& sound)
     return peak;
 }
 
+void toMono(Sound& sound)
+{
+    const int ch = sound.iChannels;
+    if (ch <= 1) return;
+    const size_t n = sound.frames();
+    for (size_t i = 0; i < n; ++i) {
+        float sum = 0.0f;
+        for (int c = 0; c < ch; ++c) sum += sound.vecSamples[i * ch + c];
+        sound.vecSamples[i] = sum / ch;
+    }
+    sound.vecSamples.resize(n);
+    sound.iChannels = 1;
+}
+
 void normalise(Sound& sound)
 {
     float peak = peakOf(sound);

@@ -32,6 +32,9 @@ void trimTail(Sound& sound, float threshold, double padSeconds);
 
 float peakOf(const Sound& sound);
 
+// Averages all channels into one.
+void toMono(Sound& sound);
+
 // Note names as written in recipes and scores: c4 = MIDI 60, c#4/db4 = 61, b3 = 59.
 // Returns -1 when the text is not a note name.
 int parseNoteName(const std::string& text);

@@ -57,6 +57,7 @@ public:
     {
         const std::string& key = w[0];
         if (key == "loop" && w.size() == 1) return s.bLoop = true;
+        if (key == "mono" && w.size() == 1) return s.bMono = true;
         if (w.size() != 2) return fail(line, "'" + key + "' takes one value");
         char* end = nullptr;
         double v = std::strtod(w[1].c_str(), &end);
@@ -87,7 +88,8 @@ public:
             std::map<std::string, int*> fields = {{"program", &t.iProgram}, {"channel", &t.iChannel},
                                                   {"volume", &t.iVolume},   {"pan", &t.iPan},
                                                   {"velocity", &t.iVelocity}, {"reverb", &t.iReverb},
-                                                  {"chorus", &t.iChorus},   {"transpose", &t.iTranspose}};
+                                                  {"chorus", &t.iChorus},   {"transpose", &t.iTranspose},
+                                                  {"mod", &t.iModulation}};
             auto it = fields.find(key);
             if (it == fields.end()) return fail(line, "unknown track setting '" + key + "'");
             *it->second = v;
@@ -235,7 +237,8 @@ bool parseScore(const std::string& text, const std::string& name, Score& out, st
         if (w.empty()) continue;
         bool ok;
         if (w[0] == "track") ok = parser.track(number, w, out);
-        else if (w[0] == "tempo" || w[0] == "beats" || w[0] == "steps" || w[0] == "tail" || w[0] == "loop")
+        else if (w[0] == "tempo" || w[0] == "beats" || w[0] == "steps" || w[0] == "tail" || w[0] == "loop" ||
+                 w[0] == "mono")
             ok = out.vecTracks.empty() ? parser.header(number, w, out) : parser.fail(number, "settings go before the first track");
         else ok = parser.gridLine(number, w, out);
         if (!ok) return false;
@@ -284,6 +287,7 @@ std::string writeMidi(const Score& score)
         ev.push_back({0, 0, bytes({0xb0 | ch, 10, t.iPan & 0x7f})});
         ev.push_back({0, 0, bytes({0xb0 | ch, 91, t.iReverb & 0x7f})});
         ev.push_back({0, 0, bytes({0xb0 | ch, 93, t.iChorus & 0x7f})});
+        if (t.iModulation > 0) ev.push_back({0, 0, bytes({0xb0 | ch, 1, t.iModulation & 0x7f})});
         if (ch != 9) ev.push_back({0, 0, bytes({0xc0 | ch, t.iProgram})});
         for (const ScoreNote& n : t.vecNotes) {
             uint32_t on = n.iStep * ticksPerStep;

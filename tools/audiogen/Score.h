@@ -24,6 +24,7 @@ struct ScoreTrack {
     int iVelocity = 90;
     int iReverb = 40;
     int iChorus = 0;
+    int iModulation = 0;  // mod wheel: vibrato depth for the whole track
     int iTranspose = 0;
     double dGate = 0.95;
     int iSteps = 0;  // grid length written so far
@@ -36,6 +37,7 @@ struct Score {
     int iStepsPerBeat = 4;
     double dTail = 4.0;     // seconds rendered after the last bar
     bool bLoop = false;
+    bool bMono = false;     // fold the stereo render to one channel (effects)
     std::vector<ScoreTrack> vecTracks;
 
     int totalSteps() const { return vecTracks.empty() ? 0 : vecTracks.front().iSteps; }

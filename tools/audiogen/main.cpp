@@ -77,6 +77,7 @@ int runFinish(const std::string& scorePath, const std::string& rawPath, const st
     std::string err;
     if (!loadScore(scorePath, score, err)) return fail(err);
     if (!readWav(rawPath, sound, err)) return fail(err);
+    if (score.bMono) toMono(sound);
     size_t loopFrames = static_cast<size_t>(std::lround(score.lengthSeconds() * sound.iRate));
     if (score.bLoop) {
         if (sound.frames() < loopFrames) return fail(rawPath + ": the render is shorter than one pass of the loop");
@@ -84,8 +85,9 @@ int runFinish(const std::string& scorePath, const std::string& rawPath, const st
         // Open at most 120 ms before the first beat, never after it.
         rotateToQuietSeam(sound, -static_cast<long>(0.12 * sound.iRate), 0);
     } else {
-        trimTail(sound, 0.0005f * peakOf(sound), 0.05);
-        fadeEdges(sound, 0.0, 0.05);
+        // A jingle ends once its ring-out has fallen 40 dB; the fade hides the cut.
+        trimTail(sound, 0.01f * peakOf(sound), 0.15);
+        fadeEdges(sound, 0.0, 0.25);
     }
     normalise(sound);
     if (!writeWav(outPath, sound, err)) return fail(err);
