@@ -1,0 +1,137 @@
+// Test harness for real shots: a headless host, a fixture level placed as the
+// decoded copy of story 1, pinned clock and random numbers, and helpers that
+// aim, fire and wait for the board to settle.
+#pragma once
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include "BubbleSprite.h"
+#include "GameGlobals.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "XmlManager.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "headless/HeadlessHost.h"
+
+namespace gametest {
+
+inline std::string fixturePath(const std::string& name) {
+    return std::string(BA_TEST_FIXTURES) + "/levels/" + name;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+inline std::string makeTempDir() {
+    char tmpl[] = "/tmp/bubble-ark-game-XXXXXX";
+    char* dir = mkdtemp(tmpl);
+    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
+// The value every rand() call returns while a run lives: the launcher then
+// picks colour candidate [value % n], and a value that is not a multiple of 30
+// never hands out a free prop.
+inline int& pinnedRand() {
+    static int s_value = 1;
+    return s_value;
+}
+
+struct GameRun {
+    std::string dataDir;
+    std::unique_ptr<HeadlessHost> host;
+    GameLayer* layer = nullptr;
+
+    // Places `levelXml` (fixture file name, or empty for none) as Forest_<level>.xml
+    // in a fresh writable directory and opens the gameplay scene on it.
+    explicit GameRun(const std::string& levelXml, int randValue = 1, int level = 1,
+                     const std::function<void()>& beforeScene = nullptr) {
+        resetGameGlobals();
+        if (beforeScene) beforeScene();
+        dataDir = makeTempDir();
+        if (!levelXml.empty())
+            writeFile(dataDir + "Forest_" + std::to_string(level) + ".xml", readFile(fixturePath(levelXml)));
+        pinnedRand() = randValue;
+        engine::setRandOverride([] { return pinnedRand(); });
+        engine::setTimeOverride([] { return static_cast<time_t>(1700000000); });
+        HeadlessOptions options;
+        options.assetsDir = BA_TEST_ASSETS;
+        options.dataDir = dataDir;
+        host.reset(new HeadlessHost(options));
+        XmlManager::shareXmlManager()->m_iCurStory = 1;
+        XmlManager::shareXmlManager()->m_iCurLevel = level;
+        loadGameSheets();
+        engine::Scene* scene = GameLayer::scene(e_GamePattern_Story);
+        layer = GameLayer::findIn(scene);
+        host->runScene(scene);
+    }
+
+    ~GameRun() {
+        host.reset();
+        engine::clearRandOverride();
+        engine::clearTimeOverride();
+        engine::FileUtils::destroyInstance();
+    }
+
+    // Steps until play runs (the ready and go signs take about 2.7 s).
+    void waitForPlay() {
+        for (int i = 0; i < 400 && !layer->isGameRunning(); ++i) host->step(1);
+        ASSERT_TRUE(layer->isGameRunning());
+    }
+
+    // Steps until the board has come into view and crawls (lowest row below 660).
+    void waitForCrawl() {
+        waitForPlay();
+        for (int i = 0; i < 600 && layer->getMoveSpeed() != -0.5f; ++i) host->step(1);
+        ASSERT_FLOAT_EQ(layer->getMoveSpeed(), -0.5f);
+    }
+
+    // Touch down at the aim point, lift one frame later, and step until the shot
+    // has settled (launcher free again, nothing in flight) and the removal ran.
+    bool fire(float x, float y, int maxFrames = 240) {
+        host->touchDown(x, y);
+        host->step(1);
+        host->touchUp(x, y);
+        bool flew = false;
+        for (int i = 0; i < maxFrames; ++i) {
+            host->step(1);
+            if (layer->getShootSprite()) flew = true;
+            if (flew && !layer->getShootSprite() && layer->canShoot()) {
+                host->step(2);  // the removal steps run in the next frame
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Aim point that leads the board: the cell's centre now, moved by how far
+    // the board descends while the shot flies there at 1800 px/s.
+    engine::Vec2 aimAt(int row, int col) {
+        engine::Vec2 target = layer->calcCircleCenter(row, col);
+        float flight = std::hypot(target.x - 270.f, target.y - 180.f) / 1800.f;
+        float lead = (14.f / 60.f + flight) * layer->getMoveSpeed() * 32.f;
+        return engine::Vec2(target.x, target.y + lead);
+    }
+
+    std::vector<int> codes(int row, int col) const { return layer->bubbleAt(row, col).vecFlag; }
+    bool empty(int row, int col) const { return layer->bubbleAt(row, col).vecFlag.empty(); }
+};
+
+}  // namespace gametest

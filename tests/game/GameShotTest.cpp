@@ -1,0 +1,140 @@
+// Real shots through the headless host and Box2D on small fixture levels:
+// where a shot settles (straight, after a wall bounce, by the wall capture),
+// matching with score and combo, thawing, falling clusters and the descent.
+#include "GameHarness.h"
+#include "GameProgress.h"
+#include "engine/Log.h"
+
+using gametest::GameRun;
+using engine::Vec2;
+
+TEST(GameShot, StraightShotSettlesUnderTheBubbleItHits) {
+    GameRun run("game_settle.xml", 1);  // launcher colour: candidate 1 = colour 2
+    run.waitForCrawl();
+    ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
+    ASSERT_TRUE(run.fire(270, 600));
+    EXPECT_EQ(run.codes(1, 4), (std::vector<int>{2, 9}));
+    EXPECT_TRUE(run.layer->spriteAt(1, 4) != nullptr);
+    // Only two of colour 2 touch: nothing bursts, nothing scores, no combo.
+    EXPECT_EQ(run.codes(2, 5), (std::vector<int>{2, 9}));
+    EXPECT_EQ(run.layer->getScoreNum(), 0);
+    EXPECT_EQ(run.layer->getComboCount(), 0);
+    EXPECT_EQ(run.layer->getMinRow(), 1);
+}
+
+TEST(GameShot, ThreeOfAColourBurstAndScore) {
+    struct Case { bool doubleScore; int score; };
+    for (const Case& c : {Case{false, 300}, Case{true, 600}}) {
+        GameRun run("game_match.xml", 1, 1, [&] { g_bUseDoubleScore = c.doubleScore; });
+        run.waitForCrawl();
+        ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
+        ASSERT_TRUE(run.fire(270, 600));
+        // The shot and the pair are gone from the board and from the sprite grid.
+        for (auto rc : {std::make_pair(1, 4), std::make_pair(2, 4), std::make_pair(2, 5)}) {
+            EXPECT_TRUE(run.empty(rc.first, rc.second)) << rc.first << "," << rc.second;
+            EXPECT_EQ(run.layer->spriteAt(rc.first, rc.second), nullptr);
+        }
+        EXPECT_EQ(run.codes(2, 3), (std::vector<int>{3, 9}));
+        EXPECT_EQ(run.layer->getComboCount(), 1);
+        EXPECT_EQ(run.layer->getScoreNum(), c.score) << "double score " << c.doubleScore;
+    }
+}
+
+TEST(GameShot, ComboGrowsWithConsecutiveMatchesAndResetsOnAMiss) {
+    GameRun run("game_match.xml", 1);
+    run.waitForCrawl();
+    ASSERT_TRUE(run.fire(270, 600));  // colour 2 into the pair: combo 1, 3 x 100
+    ASSERT_EQ(run.layer->getScoreNum(), 300);
+    // The next bubble was drawn when the first one left: candidate 1 of 3,2,4,5.
+    ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
+    // A colour-2 shot now lands alone under row 2: no match resets the combo.
+    ASSERT_TRUE(run.fire(270, 600));
+    EXPECT_EQ(run.layer->getComboCount(), 0);
+    EXPECT_EQ(run.layer->getScoreNum(), 300);
+}
+
+TEST(GameShot, CrackedIceThawsInsteadOfBursting) {
+    GameRun run("game_ice.xml", 1);
+    run.waitForCrawl();
+    ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
+    ASSERT_TRUE(run.fire(270, 600));
+    EXPECT_EQ(run.codes(2, 4), (std::vector<int>{2, 9})) << "the ice bubble thaws and stays";
+    EXPECT_TRUE(run.layer->spriteAt(2, 4) != nullptr);
+    EXPECT_TRUE(run.empty(1, 4));
+    EXPECT_TRUE(run.empty(2, 5));
+    EXPECT_EQ(run.layer->getScoreNum(), 200);
+}
+
+TEST(GameShot, CutOffClusterFallsInBoardOrderAndScoresOffScreen) {
+    GameRun run("game_cluster.xml", 2);  // candidates 1,4,2: the shot is colour 2
+    run.waitForCrawl();
+    ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
+    engine::LogCapture log;
+    Vec2 aim = run.aimAt(5, 5);
+    ASSERT_TRUE(run.fire(aim.x, aim.y));
+    EXPECT_TRUE(run.empty(5, 5));
+    EXPECT_TRUE(run.empty(5, 6));
+    EXPECT_TRUE(run.empty(5, 7));
+    // The fall list comes out lowest row first.
+    std::vector<std::string> falls;
+    for (const std::string& line : log.lines())
+        if (line.find("row:") != std::string::npos) falls.push_back(line.substr(line.find("row:")));
+    ASSERT_EQ(falls.size(), 3u);
+    EXPECT_EQ(falls[0].substr(0, 14), "row:3, col:7, ");
+    EXPECT_EQ(falls[1].substr(0, 14), "row:4, col:7, ");
+    EXPECT_EQ(falls[2].substr(0, 14), "row:4, col:8, ");
+    EXPECT_TRUE(run.empty(3, 7));
+    EXPECT_TRUE(run.empty(4, 8));
+    // Matched bubbles score at once; the fallers only once they leave the screen.
+    EXPECT_EQ(run.layer->getScoreNum(), 300);
+    EXPECT_TRUE(run.layer->existDynamicBody());
+    for (int i = 0; i < 300 && run.layer->existDynamicBody(); ++i) run.host->step(1);
+    EXPECT_FALSE(run.layer->existDynamicBody());
+    EXPECT_EQ(run.layer->getScoreNum(), 600);
+}
+
+TEST(GameShot, WallCaptureSettlesBesideTheEdgeBubble) {
+    GameRun run("game_wall.xml", 2);  // candidates 3,1,4,5: the shot is colour 4
+    run.waitForCrawl();
+    // Aim at the left wall 30 px under the edge bubble (5, 0): close enough for
+    // the capture (65) but clear of the bubble itself (45).
+    Vec2 edge = run.aimAt(5, 0);
+    float wallX = 10.f + 17.5f;
+    ASSERT_TRUE(run.fire(wallX, edge.y - 30.f));
+    EXPECT_EQ(run.codes(4, 0), (std::vector<int>{4, 9}));
+    EXPECT_EQ(run.codes(5, 0), (std::vector<int>{3, 9}));
+}
+
+TEST(GameShot, BouncedShotComesBackAcrossTheBoard) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    // Low to the right: the shot meets the right wall below the board, is
+    // mirrored and climbs back to the left into the row under the board.
+    Vec2 row2 = run.layer->calcCircleCenter(2, 0);
+    float wallY = 180.f + (row2.y - 180.f) * 0.6f;
+    ASSERT_TRUE(run.fire(512.5f, wallY));
+    int landed = -1;
+    for (int c = 0; c < 8; ++c)
+        if (!run.empty(1, c)) landed = c;
+    // Mirrored at x 512.5, the line that left (270, 180) reaches row 1 left of centre.
+    float slope = (wallY - 180.f) / (512.5f - 270.f);
+    Vec2 row1 = run.layer->calcCircleCenter(1, 0);
+    float xAtRow1 = 512.5f - (row1.y - 27.5f - wallY) / slope;
+    ASSERT_GE(landed, 0) << "the shot settles in row 1";
+    EXPECT_NEAR(70.f + 56.5f * landed, xAtRow1, 28.25f) << "mirrored path reaches x " << xAtRow1;
+}
+
+TEST(GameShot, DescentRushesAHighBoardIntoViewThenCrawls) {
+    GameRun run("game_wall.xml", 2);  // lowest row 5 starts at y 875
+    run.waitForPlay();
+    run.host->step(2);
+    EXPECT_FLOAT_EQ(run.layer->getMoveSpeed(), -10.f);
+    float before = run.layer->getScrollOffset();
+    run.host->step(10);
+    // 320 px/s for 10 frames.
+    EXPECT_NEAR(run.layer->getScrollOffset() - before, -10.f * 32.f * 10.f / 60.f, 1.f);
+    run.waitForCrawl();
+    float y = run.layer->calcCircleCenter(5, 0).y;
+    EXPECT_LT(y, 660.f);
+    EXPECT_GT(y, 600.f);
+}
