@@ -79,6 +79,10 @@ void MenuItem::activate() {
 
 // ---- MenuItemSprite ------------------------------------------------------------
 
+MenuItemSprite::MenuItemSprite() = default;
+MenuItemImage::MenuItemImage() = default;
+MenuItemToggle::MenuItemToggle() = default;
+
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target,
                                        SEL_MenuHandler selector) {
     return create(normal, selected, nullptr, target, selector);
