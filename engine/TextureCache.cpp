@@ -19,8 +19,15 @@ struct TextureCache::AsyncRequest {
     Ref* pTarget = nullptr;
     SEL_CallFuncO pfnSelector = nullptr;
     std::function<void(Texture2D*)> fnCallback;
+    // Taken on the main thread at request time, so that the loader thread never
+    // asks the director for anything (a test may have purged it meanwhile).
+    Scheduler* pScheduler = nullptr;
     ImageData tImage;
     bool bDecoded = false;
+    void releaseRefs() {
+        ENGINE_SAFE_RELEASE_NULL(pTarget);
+        ENGINE_SAFE_RELEASE_NULL(pScheduler);
+    }
 };
 
 namespace {
@@ -54,7 +61,7 @@ TextureCache::~TextureCache() {
     m_cvWork.notify_all();
     if (m_tLoader.joinable()) m_tLoader.join();
     for (AsyncRequest* r : m_qRequests) {
-        ENGINE_SAFE_RELEASE(r->pTarget);
+        r->releaseRefs();
         delete r;
     }
     m_qRequests.clear();
@@ -108,13 +115,7 @@ void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallF
     r->pTarget = target;
     r->pfnSelector = selector;
     ENGINE_SAFE_RETAIN(target);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_tLoader.joinable()) m_tLoader = std::thread(&TextureCache::loaderMain, this);
-        m_qRequests.push_back(r);
-        ++m_uPendingAsync;
-    }
-    m_cvWork.notify_one();
+    enqueue(r);
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
@@ -122,6 +123,20 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     r->strName = path;
     r->strKey = keyFor(path);
     r->fnCallback = std::move(callback);
+    enqueue(r);
+}
+
+void TextureCache::enqueue(AsyncRequest* r) {
+    r->pScheduler = Director::getInstance()->getScheduler();
+    if (!r->pScheduler) {  // no frame loop to hand a completion to: load at once
+        ++m_uPendingAsync;
+        r->bDecoded = decodeImageFile(r->strKey, r->tImage);
+        completeAsync(r);
+        r->releaseRefs();
+        delete r;
+        return;
+    }
+    r->pScheduler->retain();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_tLoader.joinable()) m_tLoader = std::thread(&TextureCache::loaderMain, this);
@@ -144,12 +159,9 @@ void TextureCache::loaderMain() {
         }
         r->bDecoded = decodeImageFile(r->strKey, r->tImage);
         unsigned long generation = g_uCacheGeneration;
-        Director::getInstance()->getScheduler()->performInMainThread([r, generation]() {
-            if (g_pTextureCache && generation == g_uCacheGeneration) {
-                g_pTextureCache->completeAsync(r);
-            } else {
-                ENGINE_SAFE_RELEASE(r->pTarget);
-            }
+        r->pScheduler->performInMainThread([r, generation]() {
+            if (g_pTextureCache && generation == g_uCacheGeneration) g_pTextureCache->completeAsync(r);
+            r->releaseRefs();
             delete r;
         });
     }
@@ -173,8 +185,6 @@ void TextureCache::completeAsync(AsyncRequest* r) {
     if (!tex) log("TextureCache: asynchronous load of '%s' failed", r->strName.c_str());
     if (r->pTarget && r->pfnSelector) (r->pTarget->*(r->pfnSelector))(tex);
     if (r->fnCallback) r->fnCallback(tex);
-    ENGINE_SAFE_RELEASE(r->pTarget);
-    r->pTarget = nullptr;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& path) const {

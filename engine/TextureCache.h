@@ -49,6 +49,7 @@ public:
 private:
     TextureCache();
     struct AsyncRequest;
+    void enqueue(AsyncRequest* request);
     void loaderMain();
     void completeAsync(AsyncRequest* request);
     std::string keyFor(const std::string& path) const;
