@@ -15,6 +15,8 @@ namespace {
 
 // Inline pictures beyond this are not particle textures but broken data.
 constexpr size_t kMaxInflatedBytes = 16u << 20;
+// A broken count must not allocate the machine away; real effects use hundreds.
+constexpr int kMaxPlistParticles = 10000;
 
 bool base64Decode(const std::string& in, std::vector<uint8_t>& out) {
     auto value = [](char c) -> int {
@@ -117,6 +119,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& dirname) {
     int maxParticles = d["maxParticles"].asInt(0);
     if (maxParticles < 0) maxParticles = 0;
+    if (maxParticles > kMaxPlistParticles) {
+        log("ParticleSystem: maxParticles %d held at %d", maxParticles, kMaxPlistParticles);
+        maxParticles = kMaxPlistParticles;
+    }
     if (!initWithTotalParticles((unsigned int)maxParticles)) return false;
 
     m_fAngle = d["angle"].asFloat();
