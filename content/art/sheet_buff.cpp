@@ -1,6 +1,7 @@
 // Sheet "animal/Buff_Source": the six animals, the bubble shell, every special cell with its
 // overlay animation, the launcher's energy shield and the time-bomb clock.
 #include "Animals.h"
+#include "Scenery.h"
 #include "Specials.h"
 
 #include <cstdio>
@@ -52,6 +53,50 @@ void registerJobs(Jobs& jobs) {
     s.add("energy_shield.png", 300, 300,
           [](cairo_t* cr, double w, double h) { drawEnergyShield(cr, w / 2, h / 2, w / 2 - 2); });
     s.add("buff_bomb_effect_clock.png", 100, 100, [](cairo_t* cr, double w, double h) { drawBombClock(cr, w, h); });
+
+    // Review picture: a board at play size over each backdrop, left half in colour, right half
+    // in grey so the silhouettes can be judged without hue.
+    jobs.preview("board_at_play_size.png", 1080, 560, [](cairo_t* cr, double w, double h) {
+        for (int half = 0; half < 2; ++half) {
+            cairo_save(cr);
+            cairo_rectangle(cr, half * 540, 0, 540, h);
+            cairo_clip(cr);
+            cairo_translate(cr, half * 540, 0);
+            cairo_save(cr);
+            cairo_scale(cr, 1, h / 960.0);
+            drawStoryBackground(cr, half ? 3 : 1, 540, 960);
+            cairo_restore(cr);
+            for (int row = 0; row < 9; ++row)
+                for (int col = 0; col < (row % 2 ? 8 : 9); ++col) {
+                    double x = (row % 2 ? 70 : 42.5) + col * 56.5, y = 40 + row * 49.51;
+                    int code = (row * 3 + col * 2 + row / 3) % 12;
+                    if (code < 6) {
+                        drawAnimal(cr, code, x, y, 54);
+                        drawBubbleShell(cr, x, y, 27);
+                    } else if (code == 6) drawPoisonBall(cr, x, y, 27);
+                    else if (code == 7) drawTimeBomb(cr, x, y, 27, 1);
+                    else if (code == 8) { drawAnimal(cr, 2, x, y, 54); drawCrackedIce(cr, x, y, 27); }
+                    else if (code == 9) drawFrozenBall(cr, x, y, 27, 0.2);
+                    else if (code == 10) drawNeedleBall(cr, x, y, 27, 1);
+                    else { drawAnimal(cr, 4, x, y, 54); drawBubbleShell(cr, x, y, 27); drawCobweb(cr, x, y, 27); }
+                }
+            cairo_restore(cr);
+        }
+        // grey the right half
+        cairo_surface_t* s = cairo_get_target(cr);
+        cairo_surface_flush(s);
+        unsigned char* d = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < (int)h; ++y)
+            for (int x = 540; x < (int)w; ++x) {
+                unsigned char* p = d + y * stride + x * 4;
+                int g = (p[0] * 11 + p[1] * 59 + p[2] * 30) / 100;
+                p[0] = p[1] = p[2] = (unsigned char)g;
+            }
+        cairo_surface_mark_dirty(s);
+        // big faces for detail
+        for (int c = 0; c < 6; ++c) drawAnimal(cr, c, 60 + c * 90, h - 50, 80);
+    });
 }
 
 }  // namespace art

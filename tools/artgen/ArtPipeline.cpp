@@ -276,6 +276,11 @@ int main(int argc, char** argv) {
         art::writeContactSheet(jobs.previewName + " (standalone pictures)", items,
                                preview / (jobs.previewName + ".png"));
     for (auto& it : items) cairo_surface_destroy(it.pic);
+    for (const auto& pv : jobs.previews) {
+        cairo_surface_t* pic = art::renderPicture(pv.w, pv.h, pv.draw);
+        art::writePng(pic, preview / pv.path);
+        cairo_surface_destroy(pic);
+    }
     for (const auto& t : jobs.texts) ok = art::writeText(assets / t.path, t.text) && ok;
     return ok ? 0 : 1;
 }

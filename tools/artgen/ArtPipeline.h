@@ -43,10 +43,12 @@ struct Jobs {
     std::vector<Sheet> sheets;
     std::vector<ImageFile> images;
     std::vector<TextFile> texts;
+    std::vector<ImageFile> previews;  // review pictures written only to the preview directory
 
     Sheet& sheet(const std::string& base, const std::string& texture = "");
     void image(const std::string& path, int w, int h, DrawFn fn) { images.push_back({path, w, h, std::move(fn)}); }
     void text(const std::string& path, const std::string& body) { texts.push_back({path, body}); }
+    void preview(const std::string& name, int w, int h, DrawFn fn) { previews.push_back({name, w, h, std::move(fn)}); }
 };
 
 // Every generator executable defines this one function.
