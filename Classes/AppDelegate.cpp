@@ -35,7 +35,22 @@ GLView*& pendingView() {
     return s_view;
 }
 
+StateDumpWriter& dumpWriter() {
+    static StateDumpWriter s_writer;
+    return s_writer;
+}
+
 }  // namespace
+
+void setStateDumpWriter(StateDumpWriter writer) { dumpWriter() = std::move(writer); }
+
+bool writeStateDump(const std::string& path) {
+    if (!dumpWriter()) {
+        log("no state to dump: the running scenes have no state writer (%s not written)", path.c_str());
+        return false;
+    }
+    return dumpWriter()(path);
+}
 
 void registerSceneFactory(const std::string& name, SceneFactory factory) {
     sceneRegistry()[name] = std::move(factory);

@@ -27,6 +27,13 @@ std::vector<std::string> registeredSceneNames();
 // nullptr (and a log line) for an unknown name or a factory that fails.
 engine::Scene* createSceneByName(const std::string& name, const LaunchOptions& options);
 
+// Writes the running game's state (JSON) when a run ends: `bubble-ark --dump FILE`.
+// The gameplay scene installs the writer from its own file; false when nothing
+// could be written (no writer, or the writer failed).
+using StateDumpWriter = std::function<bool(const std::string& path)>;
+void setStateDumpWriter(StateDumpWriter writer);
+bool writeStateDump(const std::string& path);
+
 class AppDelegate : public engine::Application {
 public:
     AppDelegate();

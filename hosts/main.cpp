@@ -1,6 +1,7 @@
 // The bubble-ark executable: parses the command line and runs the game in a
 // window or headless. Bad options and unreadable files exit with code 2.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@ const char* kUsage =
     "  --input FILE         scripted input: 'FRAME down|move|up X Y' or 'FRAME key back|menu'\n"
     "  --scene NAME         first scene (game, showcase, ...)\n"
     "  --story S --level L  story and level for --scene game (1-based)\n"
+    "  --dump FILE          write the game state as JSON when the run ends\n"
     "  --log-touches        log every touch the showcase scene receives\n"
     "  --no-audio           keep the sound off\n"
     "  --help               this text\n";
@@ -32,7 +34,7 @@ const char* kUsage =
 struct CommandLine {
     bool headless = false;
     int frames = -1;
-    std::string screenshot, dataDir, assets, input;
+    std::string screenshot, dataDir, assets, input, dump;
     LaunchOptions launch;
     bool logTouches = false;
     bool audio = true;
@@ -88,6 +90,9 @@ int parse(int argc, char** argv, CommandLine& cl) {
         } else if (arg == "--screenshot") {
             if (!value(v)) return 2;
             cl.screenshot = v;
+        } else if (arg == "--dump") {
+            if (!value(v)) return 2;
+            cl.dump = v;
         } else if (arg == "--data-dir") {
             if (!value(v)) return 2;
             cl.dataDir = v;
@@ -106,6 +111,20 @@ int parse(int argc, char** argv, CommandLine& cl) {
         }
     }
     return 0;
+}
+
+// An output file that cannot be created is reported before the run, not after it.
+bool canWrite(const char* option, const std::string& path) {
+    if (path.empty()) return true;
+    bool existed = ::access(path.c_str(), F_OK) == 0;
+    FILE* fp = std::fopen(path.c_str(), "ab");
+    if (!fp) {
+        std::fprintf(stderr, "bubble-ark: %s: cannot write \"%s\": %s\n", option, path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fclose(fp);
+    if (!existed) ::unlink(path.c_str());
+    return true;
 }
 
 // Checks what can be checked before anything starts, so errors come out clean.
@@ -127,15 +146,7 @@ bool validate(CommandLine& cl, InputScript& script) {
             return false;
         }
     }
-    if (!cl.screenshot.empty()) {
-        FILE* fp = std::fopen(cl.screenshot.c_str(), "ab");
-        if (!fp) {
-            std::fprintf(stderr, "bubble-ark: --screenshot: cannot write \"%s\": %s\n", cl.screenshot.c_str(),
-                         std::strerror(errno));
-            return false;
-        }
-        std::fclose(fp);
-    }
+    if (!canWrite("--screenshot", cl.screenshot) || !canWrite("--dump", cl.dump)) return false;
     registerHostScenes();
     if (!cl.launch.scene.empty() && !hasSceneFactory(cl.launch.scene)) {
         std::string names;
@@ -162,6 +173,7 @@ int runHeadless(const CommandLine& cl, const InputScript& script) {
     host.step(cl.frames > 0 ? cl.frames : 600);
     int code = 0;
     if (!cl.screenshot.empty() && !host.screenshot(cl.screenshot)) code = 1;
+    if (!cl.dump.empty() && !writeStateDump(cl.dump)) code = 1;
     host.enterBackground();
     return code;
 }
@@ -180,7 +192,9 @@ int runWindow(const CommandLine& cl, const InputScript& script) {
         std::fprintf(stderr, "bubble-ark: %s\n", error.c_str());
         return 1;
     }
-    return host.run(cl.launch);
+    int code = host.run(cl.launch);
+    if (!cl.dump.empty() && !writeStateDump(cl.dump)) code = code ? code : 1;
+    return code;
 }
 
 }  // namespace
