@@ -61,6 +61,31 @@ TEST_F(HeadlessTest, ShowcaseRuns600FramesAndWritesScreenshot) {
     EXPECT_LT(sky, pixels * 9 / 10);
 }
 
+// Counts distinct colours of a PNG: a frame drawn with lost textures is nearly flat.
+size_t distinctColours(const std::string& png) {
+    ImageData image;
+    if (!decodeImageFile(png, image)) return 0;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        colours.insert((uint32_t(image.rgba[i]) << 16) | (uint32_t(image.rgba[i + 1]) << 8) | image.rgba[i + 2]);
+    return colours.size();
+}
+
+TEST_F(HeadlessTest, NewGLContextRebuildsTexturesAndKeepsDrawing) {
+    options.withGL = true;
+    HeadlessHost host(options);
+    if (!host.hasGL()) GTEST_SKIP() << "no offscreen GLES2 context on this machine (SDL_VIDEODRIVER=offscreen)";
+    host.launch({"showcase"});
+    host.step(30);
+    ASSERT_TRUE(host.screenshot(dir / "before.png"));
+    host.recreateSurface();
+    host.step(2);
+    ASSERT_TRUE(host.screenshot(dir / "after.png"));
+    size_t before = distinctColours(dir / "before.png"), after = distinctColours(dir / "after.png");
+    EXPECT_GT(after, 500u);
+    EXPECT_GT(after, before / 2);
+}
+
 TEST_F(HeadlessTest, TouchesAndKeysReachTheSceneByCallAndByScript) {
     HeadlessHost host(options);
     ASSERT_NE(host.nullRenderer(), nullptr);
