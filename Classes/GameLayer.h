@@ -147,6 +147,8 @@ public:
     int getComboCount() const { return m_iComboCount; }
     int getCanShootNum() const { return m_iCanShootNum; }
     float getMoveSpeed() const { return m_fMoveSpeed; }
+    float getAimAngle() const { return m_fAimAngle; }
+    engine::Vec2 getShootVelocity() const { return engine::Vec2(m_fShootVelX, m_fShootVelY); }
     float getScrollOffset() const { return m_fScrollOffset; }
     bool canShoot() const { return m_bCanShoot; }
     bool isGameRunning() const { return m_bGameRunning; }

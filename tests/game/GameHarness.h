@@ -69,7 +69,8 @@ struct GameRun {
         if (!levelXml.empty())
             writeFile(dataDir + "Forest_" + std::to_string(level) + ".xml", readFile(fixturePath(levelXml)));
         pinnedRand() = randValue;
-        engine::setRandOverride([] { return pinnedRand(); });
+        if (randValue >= 0) engine::setRandOverride([] { return pinnedRand(); });
+        else engine::clearRandOverride();
         engine::setTimeOverride([] { return static_cast<time_t>(1700000000); });
         HeadlessOptions options;
         options.assetsDir = BA_TEST_ASSETS;
