@@ -1,0 +1,87 @@
+// The SDL2_mixer backend on SDL's dummy audio device: real ogg and mp3 files
+// (made here with the encoders the build installs) decode and play, a broken
+// file is refused with a log line.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+#include "HostTestUtil.h"
+#include "engine/Audio.h"
+#include "engine/AudioBackend.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+void writeSineWav(const std::string& path, float seconds) {
+    const int rate = 22050;
+    int n = static_cast<int>(rate * seconds);
+    std::vector<int16_t> samples(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t dataBytes = static_cast<uint32_t>(n * 2);
+    std::string wav = "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                      u32(rate * 2) + u16(2) + u16(16) + "data" + u32(dataBytes);
+    wav.append(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    writeText(path, wav);
+}
+
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::FileUtils::destroyInstance();
+        mkdir((assets / "music").c_str(), 0755);
+        writeSineWav(assets / "tone.wav", 0.5f);
+        std::string wav = assets / "tone.wav";
+        if (std::system(("oggenc -Q -o '" + assets / "music/tone.ogg" + "' '" + wav + "'").c_str()) != 0 ||
+            std::system(("lame --quiet '" + wav + "' '" + assets / "music/tone.mp3" + "'").c_str()) != 0)
+            GTEST_SKIP() << "oggenc or lame is missing (scripts/install-deps.sh installs them)";
+        writeText(assets / "music/broken.ogg", "OggS but not really");
+        engine::FileUtils::getInstance()->setAssetRoot(assets.path());
+        engine::FileUtils::getInstance()->setWritablePath(assets / "data");
+        engine::AudioEngine::end();
+        auto backend = engine::createSdlMixerBackend();
+        if (!backend) GTEST_SKIP() << "SDL2_mixer could not open an audio device";
+        engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+    }
+    void TearDown() override {
+        engine::AudioEngine::end();
+        engine::FileUtils::destroyInstance();
+    }
+    TempDir assets;
+};
+
+TEST_F(MixerTest, OggAndMp3PlayAndBrokenFilesAreRefused) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    unsigned int ogg = audio->playEffect("music/tone.ogg", true);
+    unsigned int mp3 = audio->playEffect("music/tone.mp3", false);
+    EXPECT_GT(ogg, 0u);
+    EXPECT_GT(mp3, 0u);
+    EXPECT_NE(ogg, mp3);
+    audio->stopEffect(ogg);
+    audio->stopEffect(ogg);  // twice: the second names a sound that is gone
+    audio->stopAllEffects();
+
+    audio->playBackgroundMusic("music/tone.ogg", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic("music/tone.mp3", false);  // replaces the track
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    engine::LogCapture logs;
+    EXPECT_EQ(audio->playEffect("music/broken.ogg"), 0u);
+    EXPECT_TRUE(logs.contains("broken.ogg"));
+    audio->playBackgroundMusic("music/broken.ogg", true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+}  // namespace
