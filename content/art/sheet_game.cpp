@@ -217,6 +217,9 @@ void registerJobs(Jobs& jobs) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
         softFill(cr, hex(0xf04a3a), 0, h, 2, 0.35, 0.2);
     });
+    // cloud obstacles drifting over the board: opaque enough to hide the bubbles behind
+    s.add("yun2.png", 230, 150, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
+    s.add("yun1.png", 260, 170, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
     addDialogFrames(s);
     jobs.image("source/line_point.png", 12, 12, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);

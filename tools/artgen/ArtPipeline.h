@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ struct TextFile {
 
 struct Jobs {
     std::string previewName;  // stem of the contact sheet of the standalone pictures
-    std::vector<Sheet> sheets;
+    std::deque<Sheet> sheets;  // deque: references to earlier sheets stay valid
     std::vector<ImageFile> images;
     std::vector<TextFile> texts;
     std::vector<ImageFile> previews;  // review pictures written only to the preview directory
