@@ -104,6 +104,7 @@ void Sprite::setTexture(Texture2D* texture) {
     ENGINE_SAFE_RETAIN(texture);
     ENGINE_SAFE_RELEASE(m_pTexture);
     m_pTexture = texture;
+    setTextureCoords(m_obRect);  // same rectangle, new sheet size
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }

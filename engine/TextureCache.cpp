@@ -78,9 +78,25 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("TextureCache: empty file name");
         return nullptr;
     }
+    // Names as the game writes them are looked up first: resolving a path
+    // probes the file system, and per-character pictures ask often.
+    FileUtils* fu = FileUtils::getInstance();
+    if (fu->getAssetRoot() != m_strAliasRoot || fu->getSearchPaths() != m_vAliasSearchPaths) {
+        m_mapAliases.clear();  // the same name may now mean another file
+        m_strAliasRoot = fu->getAssetRoot();
+        m_vAliasSearchPaths = fu->getSearchPaths();
+    }
+    auto alias = m_mapAliases.find(path);
+    if (alias != m_mapAliases.end()) {
+        auto hit = m_mapTextures.find(alias->second);
+        if (hit != m_mapTextures.end()) return hit->second;
+    }
     std::string key = keyFor(path);
     auto it = m_mapTextures.find(key);
-    if (it != m_mapTextures.end()) return it->second;
+    if (it != m_mapTextures.end()) {
+        m_mapAliases[path] = key;
+        return it->second;
+    }
     ImageData image;
     if (!FileUtils::getInstance()->isFileExist(key)) {
         log("TextureCache: image '%s' not found", path.c_str());
@@ -96,6 +112,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     m_mapTextures[key] = tex;  // the cache holds the one reference
+    m_mapAliases[path] = key;
     return tex;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 #include "Ref.h"
 
 namespace engine {
@@ -55,6 +56,9 @@ private:
     std::string keyFor(const std::string& path) const;
 
     std::map<std::string, Texture2D*> m_mapTextures;  // full path -> texture (retained)
+    std::map<std::string, std::string> m_mapAliases;  // name as asked -> full path
+    std::string m_strAliasRoot;                       // asset root the aliases were made under
+    std::vector<std::string> m_vAliasSearchPaths;
     std::thread m_tLoader;
     std::mutex m_mutex;
     std::condition_variable m_cvWork;

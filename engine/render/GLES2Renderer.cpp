@@ -142,8 +142,6 @@ bool GLES2Renderer::initGL() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m_uVertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(kMaxQuadsPerBatch * sizeof(Quad)), nullptr, GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -225,10 +223,9 @@ void GLES2Renderer::flush() {
     }
     glBlendFunc(m_tBatch.blend().src, m_tBatch.blend().dst);
     glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
-    // Re-specifying the store lets the driver hand out fresh memory instead of
-    // waiting for the previous draw to finish reading it.
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(kMaxQuadsPerBatch * sizeof(Quad)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)(quads.size() * sizeof(Quad)), quads.data());
+    // A fresh store per batch: the driver need not wait for the previous draw
+    // to finish reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(quads.size() * sizeof(Quad)), quads.data(), GL_STREAM_DRAW);
     const GLsizei stride = sizeof(V2F_C4B_T2F);
     glEnableVertexAttribArray(kAttribPosition);
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
