@@ -5,6 +5,9 @@
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "XmlManager.h"
+#include <cstdio>
+#include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace {
@@ -13,6 +16,24 @@ engine::Scene* createGameScene(const LaunchOptions& options) {
     XmlManager::shareXmlManager()->m_iCurLevel = options.level;
     loadGameSheets();
     return GameLayer::scene(e_GamePattern_Story);
+}
+
+// `--dump FILE`: the state of the gameplay scene the run ended in.
+bool writeGameDump(const std::string& path) {
+    GameLayer* layer = GameLayer::findIn(engine::Director::getInstance()->getRunningScene());
+    if (!layer) {
+        engine::log("no gameplay scene running: %s not written", path.c_str());
+        return false;
+    }
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        engine::log("cannot write the dump %s", path.c_str());
+        return false;
+    }
+    std::string json = layer->dumpState() + "\n";
+    bool ok = std::fwrite(json.data(), 1, json.size(), out) == json.size();
+    ok = std::fclose(out) == 0 && ok;
+    return ok;
 }
 
 struct Registrar {
@@ -31,4 +52,7 @@ void loadGameSheets() {
     for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
-void registerGameScene() { registerSceneFactory("game", createGameScene); }
+void registerGameScene() {
+    registerSceneFactory("game", createGameScene);
+    setStateDumpWriter(writeGameDump);
+}
