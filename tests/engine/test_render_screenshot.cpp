@@ -200,16 +200,16 @@ protected:
         }
     }
 
-    std::vector<uint8_t> render() {
+    std::vector<uint8_t> render(int viewportW = kW, int viewportH = kH) {
         DriverAllocations driver;  // the driver compiles its draw state lazily
-        m_tRenderer.beginFrame(Size(kW, kH), kW, kH, Color4F(0.f, 0.f, 0.f, 1.f));
+        m_tRenderer.beginFrame(Size(kW, kH), viewportW, viewportH, Color4F(0.f, 0.f, 0.f, 1.f));
         m_pScene->visit();
         m_tRenderer.endFrame();
         int w = 0, h = 0;
         std::vector<uint8_t> px;
         EXPECT_TRUE(m_tRenderer.readPixels(w, h, px));
-        EXPECT_EQ(w, kW);
-        EXPECT_EQ(h, kH);
+        EXPECT_EQ(w, viewportW);
+        EXPECT_EQ(h, viewportH);
         return px;
     }
 
@@ -280,6 +280,22 @@ TEST_F(ScreenshotTest, SamePictureAfterContextLossAndReload) {
     EXPECT_EQ(differingPixels(before, after, 0), 0u);
     if (!(getenv("BA_UPDATE_REFERENCE") && std::string(getenv("BA_UPDATE_REFERENCE")) == "1"))
         expectMatchesReference(after, "re-created context");
+}
+
+// Exact fit on a surface of another shape: the design area and the clip
+// rectangles stretch with it (here to half width and a quarter height).
+TEST_F(ScreenshotTest, ExactFitStretchesDrawingAndClipsToTheSurface) {
+    buildScene();
+    const int w = kW / 2, h = kH / 4;
+    std::vector<uint8_t> px = render(w, h);
+    auto at = [&](int x, int yUp) { return &px[((size_t)(h - 1 - yUp) * w + x) * 4]; };
+    // The yellow bar (design y 60..80, clipped at design x 60) lands on rows
+    // 15..20 and starts at column 30.
+    EXPECT_EQ(at(28, 17)[0], 40) << "left of the clip: backdrop";
+    EXPECT_EQ(at(32, 17)[0], 255) << "inside the clip: the bar";
+    EXPECT_EQ(at(32, 17)[2], 0);
+    EXPECT_EQ(at(100, 12)[1], 60) << "below the bar: backdrop";
+    EXPECT_EQ(at(2, 100)[0], 0) << "outside the backdrop (design x < 20): clear colour";
 }
 
 }  // namespace
