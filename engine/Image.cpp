@@ -45,6 +45,12 @@ bool decodeImageFile(const std::string& fullPath, ImageData& out) {
     return decodeImageData(bytes.data(), bytes.size(), out, fullPath.c_str());
 }
 
+bool readImageSize(const std::string& fullPath, int& width, int& height) {
+    int comp = 0;
+    width = height = 0;
+    return stbi_info(fullPath.c_str(), &width, &height, &comp) != 0 && width > 0 && height > 0;
+}
+
 bool Image::initWithImageFile(const std::string& path) {
     return decodeImageFile(FileUtils::getInstance()->fullPathForFilename(path), m_tData);
 }

@@ -18,6 +18,8 @@ struct ImageData {
 // Decodes a whole file (full path) or an in-memory PNG/JPEG; false + log on failure.
 bool decodeImageFile(const std::string& fullPath, ImageData& out);
 bool decodeImageData(const uint8_t* data, size_t size, ImageData& out, const char* nameForLog);
+// Reads only the header: the picture's size, or false when the file is no PNG/JPEG.
+bool readImageSize(const std::string& fullPath, int& width, int& height);
 
 class Image : public Ref {
 public:

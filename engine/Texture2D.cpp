@@ -19,7 +19,22 @@ bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePa
     m_iHeight = image.height;
     m_vPixels = std::move(image.rgba);
     m_strPath = sourcePath;
-    if (isGLContextAvailable()) upload();
+    if (isGLContextAvailable()) {
+        upload();
+    } else if (!m_strPath.empty()) {
+        m_vPixels.clear();  // decoded again from the file if a context comes
+        m_vPixels.shrink_to_fit();
+    }
+    return true;
+}
+
+bool Texture2D::initWithFileSize(int width, int height, const std::string& sourcePath) {
+    if (width <= 0 || height <= 0 || sourcePath.empty()) return false;
+    deleteGLName();
+    m_iWidth = width;
+    m_iHeight = height;
+    m_vPixels.clear();
+    m_strPath = sourcePath;
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
     // new context can decode it again instead of keeping the pixels in memory.
     bool initWithImageData(ImageData&& image, const std::string& sourcePath = "");
     bool initWithImage(Image* image);
+    // Size only: the pixels are decoded from the file when a GL context first
+    // needs them, so runs without GL never pay for decoding.
+    bool initWithFileSize(int width, int height, const std::string& sourcePath);
     bool initWithRGBA(const uint8_t* rgba, int width, int height);
     // A white picture whose alpha is the given 8-bit coverage (text).
     bool initWithAlpha(const uint8_t* alpha, int width, int height);

@@ -97,17 +97,22 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         m_mapAliases[path] = key;
         return it->second;
     }
-    ImageData image;
     if (!FileUtils::getInstance()->isFileExist(key)) {
         log("TextureCache: image '%s' not found", path.c_str());
         return nullptr;
     }
-    if (!decodeImageFile(key, image)) {
-        log("TextureCache: image '%s' cannot be decoded", path.c_str());
-        return nullptr;
-    }
     Texture2D* tex = new Texture2D();
-    if (!tex->initWithImageData(std::move(image), key)) {
+    bool ok;
+    if (isGLContextAvailable()) {
+        ImageData image;
+        ok = decodeImageFile(key, image) && tex->initWithImageData(std::move(image), key);
+    } else {
+        // Without GL only the size matters; the pixels wait for a context.
+        int w = 0, h = 0;
+        ok = readImageSize(key, w, h) && tex->initWithFileSize(w, h, key);
+    }
+    if (!ok) {
+        log("TextureCache: image '%s' cannot be decoded", path.c_str());
         tex->release();
         return nullptr;
     }
