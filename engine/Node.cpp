@@ -282,8 +282,12 @@ AffineTransform Node::nodeToParentTransform() const {
     }
     // Clockwise degrees; a y-rotation folds the node about its vertical axis,
     // which at 180 degrees is a left-right mirror.
-    float rad = -m_fRotationX * kDegToRad;
-    float c = std::cos(rad), s = std::sin(rad);
+    float c = 1.f, s = 0.f;
+    if (m_fRotationX != 0.f) {
+        float rad = -m_fRotationX * kDegToRad;
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
     float sx = m_fScaleX, sy = m_fScaleY;
     if (m_fRotationY != 0.f) {
         float cy = std::cos(m_fRotationY * kDegToRad);

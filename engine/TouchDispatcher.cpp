@@ -38,16 +38,17 @@ void TouchDispatcher::insertHandler(std::vector<Handler*>& list, Handler* handle
     list.insert(pos, handler);
 }
 
-TouchDispatcher::Handler* TouchDispatcher::findLive(TouchDelegate* delegate) {
-    for (auto* list : {&m_vTargeted, &m_vStandard})
-        for (Handler* h : *list)
-            if (!h->bDead && h->pDelegate == delegate) return h;
+// A delegate may be registered once as targeted and once as standard (a
+// multi-touch layer that also takes single touches at its own priority).
+TouchDispatcher::Handler* TouchDispatcher::findLive(TouchDelegate* delegate, bool targeted) {
+    for (Handler* h : targeted ? m_vTargeted : m_vStandard)
+        if (!h->bDead && h->pDelegate == delegate) return h;
     return nullptr;
 }
 
 // Every live or pending record holds one reference on its delegate.
 void TouchDispatcher::install(const Handler& handler, bool holdsReference) {
-    Handler* old = findLive(handler.pDelegate);
+    Handler* old = findLive(handler.pDelegate, handler.bTargeted);
     if (old) {
         // Re-registering replaces the old settings (and forgets claimed touches).
         old->bDead = true;
@@ -68,7 +69,7 @@ void TouchDispatcher::addHandler(const Handler& handler) {
         return;
     }
     for (Handler& h : m_vPendingAdd)
-        if (h.pDelegate == handler.pDelegate) {
+        if (h.pDelegate == handler.pDelegate && h.bTargeted == handler.bTargeted) {
             h = handler;
             return;
         }
@@ -95,11 +96,10 @@ void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     if (!delegate) return;
-    for (auto it = m_vPendingAdd.begin(); it != m_vPendingAdd.end(); ++it)
-        if (it->pDelegate == delegate) {
-            m_vPendingAdd.erase(it);
+    for (size_t i = m_vPendingAdd.size(); i-- > 0;)
+        if (m_vPendingAdd[i].pDelegate == delegate) {
+            m_vPendingAdd.erase(m_vPendingAdd.begin() + (long)i);
             releaseDelegate(delegate);
-            break;
         }
     for (auto* list : {&m_vTargeted, &m_vStandard}) {
         for (size_t i = 0; i < list->size(); ++i) {
@@ -111,7 +111,7 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
                 list->erase(list->begin() + (long)i);
                 delete h;
             }
-            return;
+            break;
         }
     }
 }

@@ -32,10 +32,11 @@ public:
     TouchDispatcher();
     ~TouchDispatcher();
 
-    // Registering a delegate that is already registered updates its settings.
+    // Registering a delegate that is already registered the same way (targeted
+    // or standard) updates its settings; it may be registered both ways.
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(TouchDelegate* delegate, int priority);
-    void removeDelegate(TouchDelegate* delegate);
+    void removeDelegate(TouchDelegate* delegate);  // both registrations
     void removeAllDelegates();
     void setPriority(int priority, TouchDelegate* delegate);
     bool isRegistered(TouchDelegate* delegate) const;
@@ -63,7 +64,7 @@ private:
     void insertHandler(std::vector<Handler*>& list, Handler* handler);
     void applyPending();
     void sweepDead();
-    Handler* findLive(TouchDelegate* delegate);
+    Handler* findLive(TouchDelegate* delegate, bool targeted);
     void install(const Handler& handler, bool holdsReference);
     static void retainDelegate(TouchDelegate* delegate);
     static void releaseDelegate(TouchDelegate* delegate);

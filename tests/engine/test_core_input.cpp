@@ -155,6 +155,17 @@ TEST_F(InputTest, StandardHandlersGetWhatIsLeftWithIdsAndLocations) {
     dispatcher()->removeDelegate(&watcher);
 }
 
+TEST_F(InputTest, ALayerMayTakeSingleAndMultiTouchAtOnce) {
+    Probe* layer = Probe::make(&m_tLog, "L");
+    layer->setTouchEnabled(true);  // multi-touch by default
+    m_pScene->addChild(layer);
+    dispatcher()->addTargetedDelegate(layer, 3, false);
+    tap(5, 5);
+    EXPECT_EQ(m_tLog.joined(), "L.began0,L.all.began1,L.ended0,L.all.ended1");
+    layer->removeFromParent();  // leaves both
+    EXPECT_FALSE(dispatcher()->isRegistered(layer));
+}
+
 TEST_F(InputTest, LayerRegistersOnEnterAndLeavesOnExit) {
     Probe* layer = Probe::make(&m_tLog, "L");
     layer->setTouchMode(ONE_BY_ONE);
