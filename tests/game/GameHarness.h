@@ -20,6 +20,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "headless/HeadlessHost.h"
 
 namespace gametest {
@@ -33,6 +35,13 @@ inline std::string readFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// The sheets a run loads stay in the process-wide caches; other suites in this
+// binary expect them empty.
+inline void dropCaches() {
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
 }
 
 inline void writeFile(const std::string& path, const std::string& text) {
@@ -86,6 +95,7 @@ struct GameRun {
 
     ~GameRun() {
         host.reset();
+        dropCaches();
         engine::clearRandOverride();
         engine::clearTimeOverride();
         engine::FileUtils::destroyInstance();

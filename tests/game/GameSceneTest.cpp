@@ -43,6 +43,7 @@ TEST(GameScene, LevelFailuresStillBuildAPlayableScene) {
         EXPECT_EQ(layer->getReadySprite(), nullptr) << c.name;
         EXPECT_TRUE(layer->isGameRunning()) << c.name;
     }
+    gametest::dropCaches();
     engine::FileUtils::destroyInstance();
 }
 
@@ -70,6 +71,7 @@ TEST(GameScene, LevelAssetIsDecodedOnceIntoTheWritableDirectory) {
         // A changed asset does not reach a level that was decoded before.
         gametest::writeFile(assets + "LevelData/Forest/Forest_3.xml", base64Encode("<L/>"));
     }
+    gametest::dropCaches();
     engine::FileUtils::destroyInstance();
 }
 
@@ -219,4 +221,18 @@ TEST(GameScene, ScriptedRunEndsInTheSameDumpEveryTime) {
     EXPECT_EQ(first.find("{\"minRow\":"), 0u);
     EXPECT_NE(first.find("{\"row\":16,\"col\":8,\"codes\":[20]}"), std::string::npos);
     EXPECT_NE(first.find("\"victory\":false,\"failure\":false"), std::string::npos);
+}
+
+TEST(GameScene, OnlySpecialsOnTheBoardGiveNoBubbleAndNoDivisionByZero) {
+    GameRun run("game_specials.xml", 5);
+    EXPECT_EQ(run.layer->getBombs().size(), 1u);
+    ASSERT_EQ(run.layer->getFrozen().size(), 1u);
+    EXPECT_EQ(run.layer->getFrozen()[0].nRow, 3);
+    EXPECT_EQ(run.layer->getFrozen()[0].nCol, 3);
+    EXPECT_EQ(run.layer->getReadySprite(), nullptr);
+    EXPECT_EQ(run.layer->getNextSprite(), nullptr);
+    EXPECT_EQ(run.layer->getCanShootNum(), 59);
+    run.waitForPlay();
+    EXPECT_FALSE(run.fire(270, 600, 60)) << "nothing to fire";
+    EXPECT_EQ(run.layer->getShootSprite(), nullptr);
 }
