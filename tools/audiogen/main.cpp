@@ -82,8 +82,8 @@ int runFinish(const std::string& scorePath, const std::string& rawPath, const st
     if (score.bLoop) {
         if (sound.frames() < loopFrames) return fail(rawPath + ": the render is shorter than one pass of the loop");
         foldLoop(sound, loopFrames);
-        // Open at most 120 ms before the first beat, never after it.
-        rotateToQuietSeam(sound, -static_cast<long>(0.12 * sound.iRate), 0);
+        // Open at most 40 ms before the first beat (less than any pickup note), never after it.
+        rotateToQuietSeam(sound, -static_cast<long>(0.04 * sound.iRate), 0);
     } else {
         // A jingle ends once its ring-out has fallen 40 dB; the fade hides the cut.
         trimTail(sound, 0.01f * peakOf(sound), 0.15);
