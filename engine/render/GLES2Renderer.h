@@ -1,4 +1,4 @@
-// The GL renderer: GLES2 only (also valid WebGL1: no vertex arrays objects, no
+// The GL renderer: GLES2 only (also valid WebGL1: no vertex array objects, no
 // GLES3), one textured and one colour shader, CPU-side batching into a dynamic
 // vertex buffer with a static index buffer, nested scissor clipping.
 #pragma once
