@@ -39,6 +39,8 @@ TEST(AudioTool, BrokenRecipesAreRefusedWithFileAndLine)
         {"length 0.2\nwave sine\n", "before the first voice", 2},
         {"length 0.2\nvoice\n  sparkle 3\n", "unknown voice keyword", 3},
         {"length 0\nvoice\n", "length must be above 0", 1},
+        {"tail -1\nvoice\n", "tail is 0 to 10 s", 1},
+        {"length 0.2\nvoice\n  filter lp 0 1 500 0.1\n", "cutoff must be above 0", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -102,7 +102,14 @@ struct PreviewItem {
 };
 
 void writeContactSheet(const std::string& title, const std::vector<PreviewItem>& items, const fs::path& path) {
-    const int cellW = 200, thumbH = 150, labelH = 30, cellH = thumbH + labelH, cols = 8, headH = 40;
+    // cells grow with the largest picture so big frames stay legible
+    int maxW = 0, maxH = 0;
+    for (const auto& it : items) {
+        maxW = std::max(maxW, cairo_image_surface_get_width(it.pic));
+        maxH = std::max(maxH, cairo_image_surface_get_height(it.pic));
+    }
+    const int cellW = std::clamp(maxW + 8, 200, 368), thumbH = std::clamp(maxH + 4, 150, 484);
+    const int labelH = 30, cellH = thumbH + labelH, cols = cellW > 300 ? 5 : 8, headH = 40;
     int n = (int)items.size();
     int rows = (n + cols - 1) / cols;
     int W = cellW * std::min(std::max(n, 1), cols), H = headH + std::max(rows, 1) * cellH;

@@ -64,7 +64,7 @@ public:
         double seed = 0;
         if (key == "length") return numbers(line, 1, {&r.dLength}) && (r.dLength > 0 || fail(line, "length must be above 0"));
         if (key == "loop") return r.bLoop = true;
-        if (key == "tail") return numbers(line, 1, {&r.dTail});
+        if (key == "tail") return numbers(line, 1, {&r.dTail}) && ((r.dTail >= 0 && r.dTail <= 10) || fail(line, "tail is 0 to 10 s"));
         if (key == "echo") return numbers(line, 3, {&r.dEchoDelay, &r.dEchoFeedback, &r.dEchoMix});
         if (key == "fade") return numbers(line, 2, {&r.dFadeIn, &r.dFadeOut});
         if (key == "seed") {
@@ -134,7 +134,8 @@ public:
             v.eFilter = filters.at(w[1]);
             Line rest = line;
             rest.vecWords.erase(rest.vecWords.begin());
-            return numbers(rest, 1, {&v.dCutoff, &v.dQ, &v.dCutoffTo, &v.dCutoffTime});
+            return numbers(rest, 1, {&v.dCutoff, &v.dQ, &v.dCutoffTo, &v.dCutoffTime}) &&
+                   (v.dCutoff > 0 || fail(line, "cutoff must be above 0 Hz"));
         }
         if (key == "play") {
             Trigger t;
