@@ -64,6 +64,7 @@ TEST(AudioTool, BrokenScoresAreRefusedWithFileAndLine)
         {"track a\n| _ c5 |\n", "'_' with no note to hold", 2},
         {"track a\n- - \ntrack b\n-\n", "track b has 16 steps, track a has 32", 3},
         {"track a program 200\n", "program 0-127", 1},
+        {"track a volume 130\n", "volume is 0-127", 1},
         {"track a\ntempo 90\n", "settings go before the first track", 2},
         {"tempo 900\ntrack a\n", "out of range", 1},
         {"| c5 |\n", "notes before the first track", 1},

@@ -92,6 +92,8 @@ public:
                                                   {"mod", &t.iModulation}};
             auto it = fields.find(key);
             if (it == fields.end()) return fail(line, "unknown track setting '" + key + "'");
+            if (key != "transpose" && key != "channel" && key != "program" && (v < 0 || v > 127))
+                return fail(line, key + " is 0-127");
             *it->second = v;
         }
         if (t.iChannel < 0 || t.iChannel > 15 || t.iProgram < 0 || t.iProgram > 127)
