@@ -103,7 +103,9 @@ public:
     // Called by the host after a new GL context: reset state, redraw next frame.
     void setGLDefaultValues();
 
-    // Set while a transition scene is running (touches are then ignored).
+    // True when the scene being left is cleaned up as well (replaceScene,
+    // popScene); false after pushScene, which keeps it for a later pop.
+    // Touches are dropped while a transition runs (TouchDispatcher::isDispatchEvents).
     bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
 
 private:
