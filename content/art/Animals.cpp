@@ -255,56 +255,115 @@ void duck(const Ctx& c, Rgb col, const FacePose& p) {
     if (p.expr != Expression::Angry && p.expr != Expression::Sorrow) blush(c, 0.58, 0.05, 0.12);
 }
 
+// Crocodile eye: yellow iris with a slit pupil under a heavy lid, so it never reads as a frog.
+void crocEye(const Ctx& c, double x, double y, double r, double lid, bool happy, Rgb skin) {
+    cairo_t* cr = c.cr;
+    if (happy || lid > 0.9) {
+        cairo_new_path(cr);
+        if (happy) cairo_arc(cr, x, y + r * 0.3, r * 0.7, 1.15 * M_PI, 1.85 * M_PI);
+        else cairo_arc(cr, x, y - r * 0.2, r * 0.7, 0.15 * M_PI, 0.85 * M_PI);
+        setRgb(cr, kInk);
+        cairo_set_line_width(cr, c.ow * 1.3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        return;
+    }
+    pathCircle(cr, x, y, r);
+    flatFill(cr, hex(0xf2e24a), 1, c.ow * 0.8);
+    pathEllipse(cr, x, y + r * 0.05, r * 0.22, r * 0.75);
+    setRgb(cr, kInk);
+    cairo_fill(cr);
+    pathCircle(cr, x - r * 0.35, y - r * 0.3, r * 0.18);
+    setRgb(cr, {1, 1, 1});
+    cairo_fill(cr);
+    // upper lid
+    cairo_save(cr);
+    pathCircle(cr, x, y, r);
+    cairo_clip(cr);
+    cairo_rectangle(cr, x - r, y - r, 2 * r, r * (0.55 + lid));
+    setRgb(cr, darken(skin, 0.08));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_move_to(cr, x - r, y - r + r * (0.55 + lid));
+    cairo_line_to(cr, x + r, y - r + r * (0.55 + lid));
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, c.ow);
+    cairo_stroke(cr);
+    pathCircle(cr, x, y, r);
+    cairo_set_line_width(cr, c.ow * 0.8);
+    cairo_stroke(cr);
+}
+
 void crocodile(const Ctx& c, Rgb col, const FacePose& p) {
     cairo_t* cr = c.cr;
     // eye bumps rise above the head outline
     for (int s = -1; s <= 1; s += 2) {
-        pathCircle(cr, s * 0.36, -0.56, 0.3);
-        softFillRadial(cr, col, s * 0.36, -0.56, 0.3, c.ow);
+        pathCircle(cr, s * 0.36, -0.52, 0.3);
+        softFillRadial(cr, col, s * 0.36, -0.52, 0.3, c.ow);
     }
-    body(c, col, 0, 0.0, 0.74);
-    // cover the bump seams with the head colour
-    pathEllipse(cr, 0, -0.3, 0.5, 0.2);
+    body(c, col, 0, -0.06, 0.72);
+    pathEllipse(cr, 0, -0.3, 0.52, 0.2);
     setRgb(cr, lighten(col, 0.12));
     cairo_fill(cr);
-    eye(c, -0.36, -0.58, 0.18, p.expr == Expression::Angry ? 1 - 0.35 * p.k : 1,
-        p.expr == Expression::Smile && p.k > 0.5);
-    eye(c, 0.36, -0.58, 0.18,
-        p.expr == Expression::Wink ? 1 - p.winkClose : (p.expr == Expression::Angry ? 1 - 0.35 * p.k : 1),
-        (p.expr == Expression::Smile && p.k > 0.5) || (p.expr == Expression::Wink && p.winkClose > 0.8));
-    brows(c, 0.36, -0.58, 0.18, p);
-    // long snout wider than the head, with a zigzag of teeth
-    double open = mouthOpen(p) * 0.5;
+    // scale ridges on the forehead
+    for (int i = -1; i <= 1; ++i) {
+        pathEllipse(cr, i * 0.15, -0.62 + std::abs(i) * 0.06, 0.06, 0.04);
+        setRgb(cr, darken(col, 0.3), 0.8);
+        cairo_fill(cr);
+    }
+    double lid = 0.15;
+    if (p.expr == Expression::Angry) lid = 0.15 + 0.35 * p.k;
+    if (p.expr == Expression::Sorrow) lid = 0.3;
+    bool happy = p.expr == Expression::Smile && p.k > 0.5;
+    crocEye(c, -0.36, -0.54, 0.2, lid, happy, col);
+    double rightLid = p.expr == Expression::Wink ? (p.winkClose > 0.8 ? 1.0 : lid + p.winkClose * 0.6) : lid;
+    crocEye(c, 0.36, -0.54, 0.2, rightLid, happy || (p.expr == Expression::Wink && p.winkClose > 0.8), col);
+    brows(c, 0.36, -0.5, 0.2, p);
+    // the long, wide snout: wider than the head, with nostril bumps and a row of teeth
+    double open = mouthOpen(p) * 0.6;
     double droop = p.expr == Expression::Sorrow ? 0.05 * p.k : 0;
-    pathRoundRect(cr, -0.62, 0.12 + droop, 1.24, 0.34 + open, 0.16);
-    softFill(cr, darken(col, 0.1), 0.1, 0.6, c.ow);
-    pathRoundRect(cr, -0.7, -0.08 + droop, 1.4, 0.34, 0.17);
-    softFill(cr, lighten(col, 0.18), -0.1, 0.3, c.ow);
+    double curve = mouthCurve(p);
+    pathRoundRect(cr, -0.72, 0.3 + droop, 1.44, 0.5 + open, 0.24);
+    softFill(cr, darken(col, 0.12), 0.3, 0.9, c.ow);
+    if (open > 0.02) {
+        pathRoundRect(cr, -0.6, 0.42 + droop, 1.2, open + 0.06, 0.08);
+        setRgb(cr, hex(0x9c2a3c));
+        cairo_fill(cr);
+    }
+    pathRoundRect(cr, -0.8, -0.08 + droop, 1.6, 0.52, 0.26);
+    softFill(cr, lighten(col, 0.2), -0.08, 0.45, c.ow);
     for (int s = -1; s <= 1; s += 2) {
-        pathEllipse(cr, s * 0.18, 0.0 + droop, 0.06, 0.04);
-        setRgb(cr, darken(col, 0.5));
+        pathCircle(cr, s * 0.18, -0.02 + droop, 0.09);
+        softFillRadial(cr, lighten(col, 0.2), s * 0.18, -0.02 + droop, 0.09, c.ow * 0.7);
+        pathEllipse(cr, s * 0.18, 0.0 + droop, 0.035, 0.025);
+        setRgb(cr, darken(col, 0.6));
         cairo_fill(cr);
     }
+    // mouth line along the jaw's edge, curving up at the ends when happy
+    double my = 0.42 + droop, bend = curve * 0.08;
     cairo_new_path(cr);
-    double ty = 0.26 + droop;
-    int n = 6;
-    cairo_move_to(cr, -0.56, ty);
+    cairo_move_to(cr, -0.74, my - bend);
+    cairo_curve_to(cr, -0.3, my + bend, 0.3, my + bend, 0.74, my - bend);
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, c.ow);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    int n = 7;
     for (int i = 0; i < n; ++i) {
-        double x0 = -0.56 + i * (1.12 / n);
-        cairo_line_to(cr, x0 + 0.56 / n, ty + 0.13);
-        cairo_line_to(cr, x0 + 1.12 / n, ty);
+        double x0 = -0.6 + i * (1.2 / n), x1 = x0 + 1.2 / n;
+        double t0 = (x0 / 0.74), t1 = (x1 / 0.74);
+        double y0 = my - bend + bend * 2 * (1 - t0 * t0) * 0.75, y1 = my - bend + bend * 2 * (1 - t1 * t1) * 0.75;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, (x0 + x1) / 2, (y0 + y1) / 2 + 0.12);
+        cairo_line_to(cr, x1, y1);
+        cairo_close_path(cr);
+        flatFill(cr, {1, 1, 1}, 1, c.ow * 0.55);
     }
-    cairo_close_path(cr);
-    flatFill(cr, kWhite, 1, c.ow * 0.7);
     if (p.expr == Expression::Sorrow && p.tear > 0) {
-        FacePose t = p;
-        Ctx cc = c;
-        (void)t;
-        (void)cc;
-        double ty2 = -0.4 + 0.5 * p.tear;
-        pathCircle(cr, -0.55, ty2, 0.08);
-        setRgb(cr, hex(0x66bbff), 0.9);
-        cairo_fill(cr);
+        double ty2 = -0.36 + 0.5 * p.tear;
+        pathEllipse(cr, -0.56, ty2, 0.07, 0.1);
+        flatFill(cr, hex(0x7ac8ff), 0.95, c.ow * 0.5);
     }
 }
 
