@@ -132,6 +132,7 @@ int DesktopHost::run(const LaunchOptions& launch) {
             return 1;
         }
         m_pContext->swap();
+        if (m_iFrame == 1) log("desktop: first frame shown in a %dx%d window", m_iWindowW, m_iWindowH);
         if (lastFrame) {
             enterBackground();
             break;

@@ -45,38 +45,42 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname
 BA_LOG_TOUCHES=1 "$BIN" --scene showcase --no-audio --data-dir "$WORK/data" >"$WORK/app.log" 2>&1 &
 APID=$!
 
+# Wait for the first frame (a loaded machine running the sanitizer build is slow).
 WID=""
-for _ in $(seq 1 100); do
-  WID=$(xdotool search --name "^Bubble Ark$" 2>/dev/null | head -n1)
-  [ -n "$WID" ] && break
+for _ in $(seq 1 300); do
+  if grep -q "desktop: first frame shown" "$WORK/app.log"; then
+    WID=$(xdotool search --name "^Bubble Ark$" 2>/dev/null | head -n1)
+    [ -n "$WID" ] && break
+  fi
   if ! kill -0 "$APID" 2>/dev/null; then break; fi
   sleep 0.1
 done
 if [ -z "$WID" ]; then
   echo "FAIL: the window did not open"; cat "$WORK/app.log"; exit 1
 fi
-sleep 0.5
 
 # The window is 540 x 960 on this 1024-pixel-high screen, or shrunk to 90 %.
 read -r W H < <(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
 echo "window $WID is ${W}x${H}"
-xdotool mousemove --window "$WID" $((W / 2)) $((H / 4)) click 1
-sleep 0.3
+# A quarter of the way down the window is y = 720 in the 960-high design space.
+for attempt in 1 2 3; do
+  xdotool mousemove --window "$WID" $((W / 2)) $((H / 4)) click 1
+  for _ in $(seq 1 50); do grep -q "showcase touch ended" "$WORK/app.log" && break 2; sleep 0.1; done
+  echo "no touch seen after click $attempt"
+done
 xdotool key --window "$WID" Escape
-sleep 0.5
+for _ in $(seq 1 50); do grep -q "showcase key back" "$WORK/app.log" && break; sleep 0.1; done
 
 fail=0
 expect() {
   if ! grep -q "$1" "$WORK/app.log"; then echo "FAIL: no log line matching '$1'"; fail=1; fi
 }
-# A quarter of the way down the window is y = 720 in the 960-high design space.
-for _ in $(seq 1 30); do grep -q "showcase touch ended" "$WORK/app.log" && break; sleep 0.1; done
 expect "showcase touch began id=0 x=2[67][0-9] y=7[0-9][0-9]"
 expect "showcase touch ended id=0"
 expect "showcase key back"
 
 "$CLOSER" "$WID"
-for _ in $(seq 1 50); do kill -0 "$APID" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 200); do kill -0 "$APID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$APID" 2>/dev/null; then
   echo "FAIL: the app did not quit when its window was closed"; fail=1
 else
