@@ -1,6 +1,7 @@
 // Instant actions: one update(1) on their first step.
 #include "ActionInstant.h"
 #include "Node.h"
+#include "Sprite.h"
 
 namespace engine {
 
@@ -48,6 +49,26 @@ Place* Place::create(const Vec2& position) {
 void Place::update(float t) {
     if (m_pTarget) m_pTarget->setPosition(m_obPosition);
 }
+
+FlipX* FlipX::create(bool flip) {
+    FlipX* a = makeInstant<FlipX>();
+    a->m_bFlip = flip;
+    return a;
+}
+void FlipX::update(float t) {
+    if (Sprite* s = dynamic_cast<Sprite*>(m_pTarget)) s->setFlipX(m_bFlip);
+}
+Action* FlipX::reverse() const { return FlipX::create(!m_bFlip); }
+
+FlipY* FlipY::create(bool flip) {
+    FlipY* a = makeInstant<FlipY>();
+    a->m_bFlip = flip;
+    return a;
+}
+void FlipY::update(float t) {
+    if (Sprite* s = dynamic_cast<Sprite*>(m_pTarget)) s->setFlipY(m_bFlip);
+}
+Action* FlipY::reverse() const { return FlipY::create(!m_bFlip); }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     RemoveSelf* a = makeInstant<RemoveSelf>();

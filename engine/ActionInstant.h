@@ -46,6 +46,27 @@ private:
     Vec2 m_obPosition;
 };
 
+// Flips a sprite's picture (no effect on other nodes).
+class FlipX : public ActionInstant {
+public:
+    static FlipX* create(bool flip);
+    void update(float t) override;
+    Action* reverse() const override;
+
+private:
+    bool m_bFlip = false;
+};
+
+class FlipY : public ActionInstant {
+public:
+    static FlipY* create(bool flip);
+    void update(float t) override;
+    Action* reverse() const override;
+
+private:
+    bool m_bFlip = false;
+};
+
 // Removes the target from its parent (with cleanup by default).
 class RemoveSelf : public ActionInstant {
 public:
