@@ -21,21 +21,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number in :90..:99 (parallel test runs each take their own).
-DISP=""
-for n in $(seq 90 99); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XPID=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$XPID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then DISP=":$n"; break; fi
-    XPID=""
-  fi
+# Xvfb picks a free display itself and reports it, so parallel runs never collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+for _ in $(seq 1 100); do
+  [ -s "$WORK/display" ] && break
+  kill -0 "$XPID" 2>/dev/null || break
+  sleep 0.1
 done
-if [ -z "$DISP" ]; then echo "SKIP: no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit $SKIP; fi
+if [ ! -s "$WORK/display" ]; then echo "SKIP: no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit $SKIP; fi
+DISP=":$(tr -d '[:space:]' < "$WORK/display")"
 export DISPLAY=$DISP
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
