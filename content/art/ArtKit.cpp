@@ -181,6 +181,16 @@ double textWidth(cairo_t* cr, const std::string& text, FontKind font, double siz
     return ex.width;
 }
 
+double fitTextSize(cairo_t* cr, const std::string& text, FontKind font, double boxW, double boxH) {
+    cairo_save(cr);
+    setupFont(cr, font, 100);
+    cairo_text_extents_t ex;
+    cairo_text_extents(cr, text.c_str(), &ex);
+    cairo_restore(cr);
+    if (ex.width <= 0 || ex.height <= 0) return boxH;
+    return 100 * std::min(boxW / ex.width, boxH / ex.height);
+}
+
 void drawText(cairo_t* cr, const std::string& text, FontKind font, double size, double cx, double cy, Rgb fill,
               double ow, double maxW, Rgb outline) {
     cairo_save(cr);

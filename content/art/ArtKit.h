@@ -48,6 +48,8 @@ void drawText(cairo_t* cr, const std::string& text, FontKind font, double size, 
 void drawTextGradient(cairo_t* cr, const std::string& text, FontKind font, double size, double cx, double cy,
                       Rgb top, Rgb bottom, double ow, double maxW = 0);
 double textWidth(cairo_t* cr, const std::string& text, FontKind font, double size);
+// Largest size at which the text's ink fits a box of boxW × boxH.
+double fitTextSize(cairo_t* cr, const std::string& text, FontKind font, double boxW, double boxH);
 
 // Deterministic pseudo-random numbers for scattering decoration.
 struct Rng {

@@ -14,9 +14,12 @@ struct GlyphStyle {
     double outline;    // of the cell height
 };
 
+// Every digit of a sheet gets the size at which "0" fills the cell (less the outline), so the
+// row reads evenly and the narrow "1" is not blown up.
 void drawDigit(cairo_t* cr, const std::string& ch, double x, double w, double h, const GlyphStyle& st) {
     double ow = std::max(1.0, h * st.outline);
-    drawTextGradient(cr, ch, FontKind::Title, h * st.fontScale, x + w / 2, h / 2, st.top, st.bottom, ow, w - 1);
+    double size = fitTextSize(cr, "0", FontKind::Title, (w - 2 * ow - 1) * st.fontScale, (h - 2 * ow - 1) * st.fontScale);
+    drawTextGradient(cr, ch, FontKind::Title, size, x + w / 2, h / 2, st.top, st.bottom, ow, w - 1);
 }
 
 void glyphSheet(Jobs& jobs, const std::string& path, int gw, int gh, GlyphStyle st) {

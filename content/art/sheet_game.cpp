@@ -20,29 +20,30 @@ void hudPlate(cairo_t* cr, double w, double h) {
 }
 
 void upperCloud(cairo_t* cr, double w, double h) {
-    // the HUD's top band: a soft cloud bank holding score, pause button and star bar
+    // the HUD's top band: a soft cloud bank with a scalloped lower edge, holding the score
+    // window (score right-aligned at x 214), the pause button and the star bar
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
     cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, h * 0.62);
-    int n = 9;
-    for (int i = n; i >= 0; --i) {
-        double x = w * i / n;
-        cairo_curve_to(cr, x + w / n * 0.3, h * (i % 2 ? 1.0 : 0.85), x + w / n * 0.1, h * 0.95, x, h * 0.66);
+    cairo_line_to(cr, w, h * 0.7);
+    const int n = 8;
+    for (int i = n; i > 0; --i) {
+        double x1 = w * i / n, x0 = w * (i - 1) / n, r = (x1 - x0) / 2;
+        double yc = h * ((i % 2) ? 0.72 : 0.66);
+        cairo_arc(cr, (x0 + x1) / 2, yc, r, 0, M_PI);
     }
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.98);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.85, 0.92, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.92, 1, 0.96);
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
     setRgb(cr, hex(0x6b86b8), 0.8);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    // the score window at the left
-    pathRoundRect(cr, 100, 20, 130, 36, 18);
-    softFill(cr, hex(0x3a5fa8), 20, 56, 2.5, 0.2, 0.3);
+    pathRoundRect(cr, 96, 26, 134, 38, 19);
+    softFill(cr, hex(0x3a5fa8), 26, 64, 2.5, 0.2, 0.3);
 }
 
 void meadow(cairo_t* cr, double w, double h) {

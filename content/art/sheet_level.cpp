@@ -82,7 +82,7 @@ void storyPicture(cairo_t* cr, double w, double h, int story, bool open) {
     FacePose p;
     p.expr = open ? Expression::Smile : Expression::Sorrow;
     p.k = open ? 0.5 : 0.6;
-    drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.35, r * 0.75, p);
+    drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.3, r * 1.05, p);
     if (!open) {  // locked: greyed, with a padlock on top
         pathCircle(cr, cx, cy, r);
         setRgb(cr, hex(0x30344a), 0.55);

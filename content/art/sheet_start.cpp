@@ -131,8 +131,18 @@ void stamp(cairo_t* cr, double w, double h) {
     setRgb(cr, hex(0xe83a3a), 0.6);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    drawText(cr, "GOT", FontKind::Title, w * 0.26, 0, -w * 0.05, hex(0xe83a3a), 0);
-    symbolTick(cr, 0, w * 0.2, w * 0.18);
+    pathCircle(cr, 0, 0, w / 2 - 12);
+    setRgb(cr, hex(0xe83a3a), 0.18);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -w * 0.2, 0);
+    cairo_line_to(cr, -w * 0.05, w * 0.16);
+    cairo_line_to(cr, w * 0.24, -w * 0.16);
+    setRgb(cr, hex(0xe83a3a), 0.95);
+    cairo_set_line_width(cr, w * 0.09);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
@@ -192,6 +202,47 @@ void registerJobs(Jobs& jobs) {
         symbolBack(cr, w / 2, h / 2, w * 0.24);
     });
     jobs.image("source/dt.png", 480, 640, rewardBoard);
+
+    // Review picture: the title screen with every actor at its final place, and the reward board.
+    jobs.preview("title_screen.png", 1080, 960, [](cairo_t* cr, double w, double h) {
+        auto put = [cr](double x, double y, double pw, double ph, const DrawFn& fn) {
+            cairo_save(cr);
+            cairo_translate(cr, x - pw / 2, 960 - y - ph / 2);
+            fn(cr, pw, ph);
+            cairo_restore(cr);
+        };
+        titleBackground(cr, 540, 960);
+        put(168, 168, 170, 150, [](cairo_t* c, double pw, double ph) { birdStart(c, pw, ph, 1); });
+        put(440, 142, 200, 200, [](cairo_t* c, double pw, double ph) {
+            FacePose p; p.expr = Expression::Smile; p.k = 0.4; drawAnimal(c, 1, pw / 2, ph / 2, pw * 0.95, p); });
+        put(400, 292, 170, 190, [](cairo_t* c, double pw, double ph) {
+            FacePose p; p.expr = Expression::Wink; p.winkClose = 1; p.k = 1; drawAnimal(c, 4, pw / 2, ph / 2, ph * 0.95, p); });
+        put(120, 436, 180, 180, [](cairo_t* c, double pw, double ph) {
+            FacePose p; p.expr = Expression::Smile; p.k = 1; drawAnimal(c, 5, pw / 2, ph / 2, pw * 0.95, p); });
+        put(270, 740, 480, 260, nameStart);
+        put(350, 807, 70, 70, nameMark);
+        put(402, 521, 220, 96, [](cairo_t* c, double pw, double ph) { drawPillButton(c, 0, 0, pw, ph, hex(0x4cc060), "Start", 44); });
+        put(147, 890, 70, 70, [](cairo_t* c, double pw, double ph) {
+            drawRoundButton(c, pw / 2, ph / 2, pw / 2 - 2, hex(0xf0a030)); symbolSpeaker(c, pw / 2, ph / 2, pw * 0.24, true); });
+        put(70, 890, 70, 70, [](cairo_t* c, double pw, double ph) {
+            drawRoundButton(c, pw / 2, ph / 2, pw / 2 - 2, hex(0xf06a9a)); symbolNote(c, pw / 2, ph / 2, pw * 0.24, true); });
+        cairo_save(cr);
+        cairo_translate(cr, 540, 0);
+        titleBackground(cr, 540, 960);
+        cairo_rectangle(cr, 0, 0, 540, 960);
+        cairo_set_source_rgba(cr, 0, 0, 0, 177 / 255.0);
+        cairo_fill(cr);
+        cairo_translate(cr, 30, 160);
+        rewardBoard(cr, 480, 640);
+        const double pos[3][2] = {{145, 608}, {269, 608}, {391, 608}};
+        for (const auto& q : pos) {
+            cairo_save(cr);
+            cairo_translate(cr, q[0] - 30 - 48, 800 - q[1] - 48);
+            stamp(cr, 96, 96);
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
+    });
     jobs.image("source/ylq.png", 96, 96, stamp);
 }
 

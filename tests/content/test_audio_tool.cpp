@@ -67,6 +67,7 @@ TEST(AudioTool, BrokenScoresAreRefusedWithFileAndLine)
         {"track a volume 130\n", "volume is 0-127", 1},
         {"track a\ntempo 90\n", "settings go before the first track", 2},
         {"tempo 900\ntrack a\n", "out of range", 1},
+        {"length 0\ntrack a\n", "out of range", 1},
         {"| c5 |\n", "notes before the first track", 1},
     };
     for (const auto& c : cases) {

@@ -66,6 +66,7 @@ public:
         if (key == "beats" && v >= 1 && v <= 16) return s.iBeats = static_cast<int>(v), true;
         if (key == "steps" && v >= 1 && v <= 24) return s.iStepsPerBeat = static_cast<int>(v), true;
         if (key == "tail" && v >= 0 && v <= 30) return s.dTail = v, true;
+        if (key == "length" && v > 0 && v <= 600) return s.dMaxLength = v, true;
         return fail(line, "unknown setting or value out of range: " + key + " " + w[1]);
     }
 
@@ -240,7 +241,7 @@ bool parseScore(const std::string& text, const std::string& name, Score& out, st
         bool ok;
         if (w[0] == "track") ok = parser.track(number, w, out);
         else if (w[0] == "tempo" || w[0] == "beats" || w[0] == "steps" || w[0] == "tail" || w[0] == "loop" ||
-                 w[0] == "mono")
+                 w[0] == "mono" || w[0] == "length")
             ok = out.vecTracks.empty() ? parser.header(number, w, out) : parser.fail(number, "settings go before the first track");
         else ok = parser.gridLine(number, w, out);
         if (!ok) return false;

@@ -36,6 +36,7 @@ struct Score {
     int iBeats = 4;         // per bar
     int iStepsPerBeat = 4;
     double dTail = 4.0;     // seconds rendered after the last bar
+    double dMaxLength = 0;  // a one-shot's longest output in seconds; 0: as long as it rings
     bool bLoop = false;
     bool bMono = false;     // fold the stereo render to one channel (effects)
     std::vector<ScoreTrack> vecTracks;

@@ -87,6 +87,8 @@ int runFinish(const std::string& scorePath, const std::string& rawPath, const st
     } else {
         // A jingle ends once its ring-out has fallen 40 dB; the fade hides the cut.
         trimTail(sound, 0.01f * peakOf(sound), 0.15);
+        size_t most = static_cast<size_t>(score.dMaxLength * sound.iRate) * sound.iChannels;
+        if (most > 0 && sound.vecSamples.size() > most) sound.vecSamples.resize(most);
         fadeEdges(sound, 0.0, 0.25);
     }
     normalise(sound);
