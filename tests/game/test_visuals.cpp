@@ -223,9 +223,11 @@ TEST_F(VisualsTest, ParticleKinds) {
     EXPECT_FLOAT_EQ(a->getEndSize(), 30.f);
     EXPECT_FLOAT_EQ(a->getSpeed(), 200.f);
     // Auto-remove: the splinters leave their parent once they have died.
+    a->retain();  // keep it past its own removal so the test can look at it
     m_pScene->addChild(a);
     frames(120);
     EXPECT_EQ(a->getParent(), nullptr);
+    a->release();
 }
 
 TEST_F(VisualsTest, ShakeEndsWhereItStarted) {
