@@ -2,6 +2,7 @@
 // the per-character digit pictures "source/g*" and "source/w*" with their decimal point.
 #include "ArtKit.h"
 
+#include <algorithm>
 #include <string>
 
 namespace art {
@@ -18,8 +19,16 @@ struct GlyphStyle {
 // row reads evenly and the narrow "1" is not blown up.
 void drawDigit(cairo_t* cr, const std::string& ch, double x, double w, double h, const GlyphStyle& st) {
     double ow = std::max(1.0, h * st.outline);
-    double size = fitTextSize(cr, "0", FontKind::Title, (w - 2 * ow - 1) * st.fontScale, (h - 2 * ow - 1) * st.fontScale);
-    drawTextGradient(cr, ch, FontKind::Title, size, x + w / 2, h / 2, st.top, st.bottom, ow, w - 1);
+    double boxW = (w - 2 * ow - 1) * st.fontScale, boxH = (h - 2 * ow - 1) * st.fontScale;
+    double size = fitTextSize(cr, "0", FontKind::Title, boxW, boxH);
+    // wide cells get chunkier digits rather than big gaps between them
+    double inkW = textWidth(cr, "0", FontKind::Title, size);
+    double stretch = inkW > 0 ? std::clamp(boxW * 0.85 / inkW, 1.0, 1.35) : 1.0;
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, 0);
+    cairo_scale(cr, stretch, 1);
+    drawTextGradient(cr, ch, FontKind::Title, size, 0, h / 2, st.top, st.bottom, ow / stretch, (w - 1) / stretch);
+    cairo_restore(cr);
 }
 
 void glyphSheet(Jobs& jobs, const std::string& path, int gw, int gh, GlyphStyle st) {
