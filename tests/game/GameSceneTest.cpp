@@ -236,3 +236,59 @@ TEST(GameScene, OnlySpecialsOnTheBoardGiveNoBubbleAndNoDivisionByZero) {
     EXPECT_FALSE(run.fire(270, 600, 60)) << "nothing to fire";
     EXPECT_EQ(run.layer->getShootSprite(), nullptr);
 }
+
+TEST(GameScene, TearDownWhileARemovalIsQueuedLeavesNothingBehind) {
+    auto playUntilLanding = [] {
+        GameRun run("game_cluster.xml", 2);
+        run.waitForCrawl();
+        Vec2 aim = run.aimAt(5, 5);
+        run.host->touchDown(aim.x, aim.y);
+        run.host->step(1);
+        run.host->touchUp(aim.x, aim.y);
+        bool flew = false;
+        for (int i = 0; i < 240; ++i) {
+            run.host->step(1);
+            flew = flew || run.layer->getShootSprite();
+            if (flew && !run.layer->getShootSprite()) break;
+        }
+        // The landing frame has queued the removal steps; the scene goes now.
+        EXPECT_TRUE(run.empty(5, 6)) << "the matched cells are emptied at once";
+        EXPECT_TRUE(run.layer->spriteAt(5, 6) != nullptr) << "their sprites wait for the next frame";
+    };
+    playUntilLanding();  // warms the process-wide singletons
+    long before = engine::Ref::liveCount();
+    playUntilLanding();
+    EXPECT_EQ(engine::Ref::liveCount(), before);
+}
+
+TEST(GameScene, LaunchByNamePlaysAScriptOnTheShippedFirstLevel) {
+    std::string asset = std::string(BA_TEST_ASSETS) + "/LevelData/Forest/Forest_1.xml";
+    if (!engine::FileUtils::getInstance()->isFileExist(asset)) GTEST_SKIP() << "no generated level assets";
+    std::string dataDir = gametest::makeTempDir();
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.loadFile(gametest::fixturePath("game_shots.txt"), error)) << error;
+    {
+        HeadlessOptions options;
+        options.assetsDir = BA_TEST_ASSETS;
+        options.dataDir = dataDir;
+        HeadlessHost host(options);
+        host.setInputScript(script);
+        LaunchOptions launch;
+        launch.scene = "game";
+        launch.story = 1;
+        launch.level = 1;
+        host.launch(launch);
+        host.step(560);
+        GameLayer* layer = GameLayer::findIn(engine::Director::getInstance()->getRunningScene());
+        ASSERT_TRUE(layer != nullptr);
+        EXPECT_GT(layer->getMaxRow(), 0);
+        EXPECT_EQ(layer->getCanShootNum(), 56) << "three scripted shots";
+        std::string dumpPath = dataDir + "dump.json";
+        ASSERT_TRUE(writeStateDump(dumpPath));
+        EXPECT_EQ(gametest::readFile(dumpPath), layer->dumpState() + "\n");
+    }
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(dataDir + "Forest_1.xml")) << "decoded copy";
+    gametest::dropCaches();
+    engine::FileUtils::destroyInstance();
+}
