@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "Log.h"
@@ -115,6 +116,9 @@ void FileUtils::setWritablePath(const std::string& dir) {
 }
 
 std::string FileUtils::getWritablePath() {
+    // The texture loader thread may resolve names too; the default is chosen once.
+    static std::mutex s_defaultMutex;
+    std::lock_guard<std::mutex> lock(s_defaultMutex);
     if (m_strWritablePath.empty()) {
         std::string base;
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
