@@ -9,7 +9,9 @@ namespace art {
 namespace {
 void gust(cairo_t* cr, double w, double h, int n) {
     double t = (n - 1) / 14.0;
-    double fade = t < 0.7 ? 1.0 : (1 - t) / 0.3;
+    double fadeOut = t < 0.7 ? 1.0 : (1 - t) / 0.3;
+    const double fade = 1.0;  // the whole frame fades at once below, outlines included
+    cairo_push_group(cr);
     Rng rng(11);
     for (int i = 0; i < 9; ++i) {
         double y = h * (0.15 + 0.08 * i) + rng.range(-8, 8);
@@ -37,6 +39,8 @@ void gust(cairo_t* cr, double w, double h, int n) {
         flatFill(cr, i % 2 ? hex(0x6cc84a) : hex(0xf0c040), fade, 1.5);
         cairo_restore(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, fadeOut);
 }
 }  // namespace
 

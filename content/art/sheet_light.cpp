@@ -17,12 +17,12 @@ void bolt(cairo_t* cr, double w, double h, int n) {
     double xs[segs + 1], ys[segs + 1];
     for (int i = 0; i <= segs; ++i) {
         ys[i] = h * i / segs;
-        xs[i] = w / 2 + ((i == 0 || i == segs) ? 0 : rng.range(-w * 0.32, w * 0.32));
+        xs[i] = w / 2 + ((i == 0 || i == segs) ? 0 : rng.range(-w * 0.22, w * 0.22));
     }
     int last = std::max(1, (int)std::round(segs * grow));
-    const double widths[3] = {12, 7, 3};
-    const double alpha[3] = {0.35, 0.7, 1.0};
-    const Rgb cols[3] = {hex(0x8a6aff), hex(0x9ae0ff), {1, 1, 1}};
+    const double widths[3] = {20, 10, 4};
+    const double alpha[3] = {0.35, 0.9, 1.0};
+    const Rgb cols[3] = {hex(0x9a6aff), hex(0xfff27a), {1, 1, 1}};
     for (int pass = 0; pass < 3; ++pass) {
         cairo_new_path(cr);
         cairo_move_to(cr, xs[0], ys[0]);
