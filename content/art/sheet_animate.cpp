@@ -1,6 +1,7 @@
 // Sheet "effect/Game_Animate": the clean effect played where a matched bubble bursts
 // (frames 0 to 8; frame 0 is the still shown while it waits for its delay).
 #include "ArtKit.h"
+#include "Specials.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,9 +19,10 @@ void cleanEffect(cairo_t* cr, double w, double h, int n) {
     cairo_set_line_width(cr, 6 * (1 - t) + 1);
     cairo_stroke(cr);
     if (n == 0) {
-        pathCircle(cr, cx, cy, w * 0.2);
-        setRgb(cr, {1, 1, 1}, 0.5);
-        cairo_fill(cr);
+        // the emptied shell flashing white while it waits for its turn to pop
+        drawBubbleShell(cr, cx, cy, 27);
+        gloss(cr, cx, cy, 22, 22, 0.75);
+        return;
     }
     // droplets and sparkles flying outwards
     for (int i = 0; i < 8; ++i) {
@@ -30,7 +32,7 @@ void cleanEffect(cairo_t* cr, double w, double h, int n) {
         double s = (i % 2 ? 5.5 : 4) * (1 - 0.6 * t);
         Rgb c = i % 2 ? hex(0xfff27a) : hex(0x9ae0ff);
         pathStar(cr, x, y, s * 1.5, s * 0.5, 4, i * 20);
-        setRgb(cr, c, 1 - t * 0.9);
+        setRgb(cr, c, 1 - t * 0.7);
         cairo_fill(cr);
     }
 }
