@@ -45,7 +45,12 @@ void UserDefault::load() {
     if (!fu->getFileData(m_strPath, text)) return;
 
     TiXmlDocument doc;
+    // Values come back exactly as stored, spaces and line breaks included,
+    // whatever white-space mode the rest of the program has chosen for its files.
+    bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+    TiXmlBase::SetCondenseWhiteSpace(false);
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TiXmlBase::SetCondenseWhiteSpace(condensed);
     TiXmlElement* root = doc.RootElement();
     if (doc.Error() || !root || std::string(root->Value()) != kRootName) {
         log("UserDefault: %s is broken (%s); starting with empty settings", m_strPath.c_str(),

@@ -33,6 +33,7 @@ TEST_F(SettingsTest, ValuesSurviveRestartOnlyAfterFlush) {
     ud->setIntegerForKey("negative", -7);
     ud->setStringForKey("fgfdgfdgfdg", "2024-3-5");
     ud->setStringForKey("markup", "a <b> & \"c\"");
+    ud->setStringForKey("spaces", "  two  spaces\nand a line ");
     ud->setDoubleForKey("ratio", 0.1);
     ASSERT_TRUE(ud->flush());
     ud->setIntegerForKey("unflushed", 5);
@@ -44,6 +45,7 @@ TEST_F(SettingsTest, ValuesSurviveRestartOnlyAfterFlush) {
     EXPECT_EQ(ud->getIntegerForKey("negative"), -7);
     EXPECT_EQ(ud->getStringForKey("fgfdgfdgfdg"), "2024-3-5");
     EXPECT_EQ(ud->getStringForKey("markup"), "a <b> & \"c\"");
+    EXPECT_EQ(ud->getStringForKey("spaces"), "  two  spaces\nand a line ");
     EXPECT_DOUBLE_EQ(ud->getDoubleForKey("ratio"), 0.1);
     EXPECT_FALSE(ud->isKeyExist("unflushed"));
     EXPECT_FALSE(ud->isDirty());
