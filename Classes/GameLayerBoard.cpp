@@ -8,6 +8,7 @@
 #include "GameContactFilter.h"
 #include "GameLayer.h"
 #include "ScoreRules.h"
+#include "ShotRules.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
@@ -213,8 +214,8 @@ void GameLayer::updateDynamicBubblePosition() {
             if (group != GROUP_SHOT && group != GROUP_THROUGH_SHOT) continue;
             if (!sprite || !sprite->m_pElfSprite || sprite->m_pBuffSprite) continue;
             // The shot flies at 1800 px/s along its sprite's rotation (clockwise from up).
-            float theta = sprite->getRotation() / 180.f * 3.14f;
-            b2Vec2 v(std::sin(theta) * 1800.f * 0.03125f, std::cos(theta) * 1800.f * 0.03125f);
+            BoardPoint along = shotVelocityForRotation(sprite->getRotation());
+            b2Vec2 v(along.x, along.y);
             body->SetAwake(true);
             body->SetLinearVelocity(v);
         }

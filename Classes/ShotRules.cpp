@@ -16,6 +16,11 @@ bool calcAimAngle(float x, float y, float& angle) {
 
 float aimRotationDegrees(float angle) { return 90.f - (angle / 3.14f) * 180.f; }
 
+BoardPoint shotVelocityForRotation(float degrees) {
+    float theta = degrees / 180.f * 3.14f;
+    return BoardPoint{std::sin(theta) * 1800.f * 0.03125f, std::cos(theta) * 1800.f * 0.03125f};
+}
+
 std::vector<BoardPoint> predictPath(BoardPoint start, float slope,
                                     const std::function<bool(float, float)>& blocked,
                                     size_t maxPoints) {

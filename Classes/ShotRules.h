@@ -22,6 +22,10 @@ bool calcAimAngle(float x, float y, float& angle);
 // Clockwise-from-up rotation the ready bubble shows for an aim angle.
 float aimRotationDegrees(float angle);
 
+// Velocity (m/s) of a shot flying along a sprite rotation (degrees clockwise
+// from up) at 1800 px/s; 3.14 rather than pi, as the rotation was made with it.
+BoardPoint shotVelocityForRotation(float degrees);
+
 // Path of 40-pixel steps from `start` along `slope`, mirrored at x 0 and 540,
 // until `blocked(x, y)` says a bubble or the high line is in the way.
 // `maxPoints` bounds the walk for lines that never meet anything.
