@@ -41,16 +41,22 @@ TEST(GameShot, ThreeOfAColourBurstAndScore) {
 }
 
 TEST(GameShot, ComboGrowsWithConsecutiveMatchesAndResetsOnAMiss) {
-    GameRun run("game_match.xml", 1);
+    GameRun run("game_combo.xml", 4);  // candidate 0 of 2,3,4,5: every shot is colour 2
     run.waitForCrawl();
-    ASSERT_TRUE(run.fire(270, 600));  // colour 2 into the pair: combo 1, 3 x 100
-    ASSERT_EQ(run.layer->getScoreNum(), 300);
-    // The next bubble was drawn when the first one left: candidate 1 of 3,2,4,5.
-    ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
-    // A colour-2 shot now lands alone under row 2: no match resets the combo.
-    ASSERT_TRUE(run.fire(270, 600));
-    EXPECT_EQ(run.layer->getComboCount(), 0);
+    ASSERT_TRUE(run.fire(270, 600));  // into the pair (2,4),(2,5): combo 1, 3 x 100
+    EXPECT_EQ(run.layer->getComboCount(), 1);
     EXPECT_EQ(run.layer->getScoreNum(), 300);
+    EXPECT_EQ(run.layer->getChildByTag(11), nullptr) << "no badge below a combo of 2";
+    Vec2 aim = run.aimAt(1, 0);
+    ASSERT_TRUE(run.fire(aim.x, aim.y));  // into the pair (2,0),(2,1): combo 2, 3 x 200
+    EXPECT_TRUE(run.empty(2, 0));
+    EXPECT_TRUE(run.empty(2, 1));
+    EXPECT_EQ(run.layer->getComboCount(), 2);
+    EXPECT_EQ(run.layer->getScoreNum(), 900);
+    EXPECT_TRUE(run.layer->getChildByTag(11) != nullptr) << "the combo badge shows";
+    ASSERT_TRUE(run.fire(270, 600));  // no colour-2 neighbours left: the combo ends
+    EXPECT_EQ(run.layer->getComboCount(), 0);
+    EXPECT_EQ(run.layer->getScoreNum(), 900);
 }
 
 TEST(GameShot, CrackedIceThawsInsteadOfBursting) {
