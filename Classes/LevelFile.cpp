@@ -88,6 +88,12 @@ bool readDocument(TiXmlDocument& doc, BubbleGrid& grid, int& minRow, int& maxRow
         }
         maxRow = v;
         fileMax = v;
+        // A lowest row above the highest would start the launcher's colour scan
+        // past every bubble; the frame update recomputes it from the grid anyway.
+        if (minRow > maxRow) {
+            say(log, "level MinCol %d above MaxCol %d: MinCol ignored", minRow, maxRow);
+            minRow = -1;
+        }
         node = maxEl->NextSiblingElement("SpriteNode");
     } else {
         node = root->FirstChildElement("SpriteNode");

@@ -123,6 +123,12 @@ TEST(LevelFile, OutOfRangeInputNeverLeavesTheGrid) {
         EXPECT_EQ(l.maxRow, -1);
         EXPECT_TRUE((l.grid)[0][1].vecFlag.empty());
     }
+    Loaded inverted = load("<L><MinCol>9</MinCol><MaxCol>4</MaxCol>" + node(2, 1, {2, 9}) + "</L>");
+    EXPECT_TRUE(inverted.ok);
+    EXPECT_EQ(inverted.minRow, -1);
+    EXPECT_EQ(inverted.maxRow, 4);
+    EXPECT_TRUE(logged(inverted, "MinCol ignored"));
+    EXPECT_FALSE(inverted.grid[2][1].vecFlag.empty());
     Loaded ok58 = load("<L><MinCol>0</MinCol><MaxCol>58</MaxCol>" + node(58, 1, {2, 9}) + "</L>");
     EXPECT_TRUE(ok58.ok);
     EXPECT_EQ(ok58.maxRow, 58);
