@@ -3,6 +3,8 @@
 #include "Animals.h"
 #include "GameDialogs.h"
 #include "Icons.h"
+#include "Launcher.h"
+#include "Specials.h"
 #include "Scenery.h"
 
 #include <cmath>
@@ -130,6 +132,87 @@ void sign(cairo_t* cr, double w, double h, const std::string& text, Rgb top, Rgb
     drawTextGradient(cr, text, FontKind::Title, size, w / 2, h / 2 + 1, top, bottom, 0, w - 30 - size * 0.08);
 }
 
+void barBg(cairo_t* cr, double w, double h) {
+    pathRoundRect(cr, 2, 4, w - 4, h - 8, (h - 8) / 2);
+    softFill(cr, hex(0x2a3f78), 4, h - 4, 2.5, 0.1, 0.3);
+    for (double x : {84.5, 100.0, 117.5}) drawStarShape(cr, w / 2 + x, h / 2, 10, false);  // star sockets
+}
+
+void barFill(cairo_t* cr, double w, double h) {
+    pathRoundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+    softFill(cr, hex(0x5ad04a), 0, h, 0, 0.45, 0.15);
+    pathRoundRect(cr, 6, 3, w - 12, h * 0.25, h * 0.12);
+    setRgb(cr, {1, 1, 1}, 0.5);
+    cairo_fill(cr);
+}
+
+void pauseButton(cairo_t* cr, double w, double h) {
+    drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, hex(0x4a8af0));
+    symbolPause(cr, w / 2, h / 2, w * 0.22);
+}
+
+void propBadge(cairo_t* cr, double w, double h) {
+    pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
+    softFill(cr, hex(0xf04a3a), 0, h, 2, 0.35, 0.2);
+}
+
+// Review picture: the play screen assembled at the places the scene puts its pieces.
+void playScreen(cairo_t* cr, double w, double h) {
+    auto put = [cr](double x, double y, double pw, double ph, const DrawFn& fn, double ax = 0.5, double ay = 0.5) {
+        cairo_save(cr);
+        cairo_translate(cr, x - pw * ax, 960 - y - ph * (1 - ay));
+        fn(cr, pw, ph);
+        cairo_restore(cr);
+    };
+    drawStoryBackground(cr, 2, 540, 960);
+    Rng rng(4);
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < (row % 2 ? 8 : 9); ++col) {
+            double x = (row % 2 ? 70 : 42.5) + col * 56.5, y = 960 - (627.5 + row * 49.51 - 60);
+            if (row == 0 && (col < 2 || col > 6)) continue;
+            int c = (int)(rng.next() * 4);
+            drawAnimal(cr, c, x, y, 54);
+            if (row == 3 && col == 4) drawCrackedIce(cr, x, y, 27);
+            else drawBubbleShell(cr, x, y, 27);
+            if (row == 2 && col == 1) drawCobweb(cr, x, y, 27);
+        }
+    put(270, 914, 540, 110, upperCloud);
+    drawTextGradient(cr, "12340", FontKind::Title, 30, 214 - 47, 960 - 925, hex(0xfff3a0), hex(0xffb020), 2.5);
+    put(55, 920, 70, 70, pauseButton);
+    put(390, 925, 280, 40, barBg);
+    cairo_save(cr);
+    cairo_rectangle(cr, 390 - 36 - 88, 960 - 925 - 12, 176 * 0.6, 24);
+    cairo_clip(cr);
+    put(390 - 36, 925 - 1, 176, 20, barFill);
+    cairo_restore(cr);
+    put(390 + 84.5, 925 - 0.5, 26, 26, [](cairo_t* c, double pw, double ph) { drawStarShape(c, pw / 2, ph / 2 + 1, pw / 2 - 1, true); });
+    put(270, 63, 540, 126, meadow);
+    put(270, 95, 150, 34, [](cairo_t* c, double pw, double ph) {
+        pathEllipse(c, pw / 2, ph / 2, pw / 2, ph / 2);
+        setRgb(c, {0.1, 0.2, 0.05}, 0.3);
+        cairo_fill(c);
+    });
+    put(270, 15, 540, 30, bottomBracket);
+    put(180, 110, 50, 34, hudPlate, 0, 0.5);
+    drawText(cr, "42", FontKind::Title, 15, 205, 960 - 115, {1, 1, 1}, 1.5);
+    put(350, 160, 64, 64, changeSprite);
+    put(290, 140, 200, 200, [](cairo_t* c, double pw, double ph) { drawSprout(c, pw, ph, 0, 0); });
+    drawAnimal(cr, 1, 270, 960 - 180, 54);
+    drawAnimal(cr, 3, 320, 960 - 120, 54);
+    put(290, 140, 200, 200, [](cairo_t* c, double pw, double ph) { drawLeaf(c, pw, ph, 0, 0); });
+    for (int i = 1; i <= 9; ++i) {  // aiming dots
+        pathCircle(cr, 270 + i * 14, 960 - 180 - i * 40, 4.5);
+        softFill(cr, {1, 1, 1}, 0, 960, 1.5, 0.2, 0.1);
+    }
+    const int props[4] = {4, 5, 6, 7};
+    for (int i = 0; i < 4; ++i) {
+        int prop = props[i];
+        put(70 + 50 + i * 100, 40, 64, 64, [prop](cairo_t* c, double pw, double ph) { drawPropIcon(c, prop, pw / 2, ph / 2, pw / 2 - 1); });
+        put(70 + 30 + i * 100, 20, 28, 28, propBadge);
+        drawText(cr, std::to_string(i + 1), FontKind::Body, 14, 70 + 30 + i * 100, 960 - 20, {1, 1, 1}, 0);
+    }
+}
+
 }  // namespace
 
 void registerJobs(Jobs& jobs) {
@@ -157,29 +240,14 @@ void registerJobs(Jobs& jobs) {
     });
     s.add("bottom_bracket.png", 540, 30, bottomBracket);
     s.add("change_sprite.png", 64, 64, changeSprite);
-    s.add("pause_normal.png", 70, 70, [](cairo_t* cr, double w, double h) {
-        drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, hex(0x4a8af0));
-        symbolPause(cr, w / 2, h / 2, w * 0.22);
-    });
+    s.add("pause_normal.png", 70, 70, pauseButton);
     s.add("pause_select.png", 70, 70, [](cairo_t* cr, double w, double h) {
         drawRoundButton(cr, w / 2, h / 2, w / 2 - 4, hex(0x2a6ad0));
         symbolPause(cr, w / 2, h / 2, w * 0.2);
     });
     s.add("high_line.png", 540, 10, highLine);
-    s.add("bar_bg.png", 280, 40, [](cairo_t* cr, double w, double h) {
-        pathRoundRect(cr, 2, 4, w - 4, h - 8, (h - 8) / 2);
-        softFill(cr, hex(0x2a3f78), 4, h - 4, 2.5, 0.1, 0.3);
-        for (double x : {84.5, 100.0, 117.5}) {  // star sockets (centre-relative, +140)
-            drawStarShape(cr, 140 + x, h / 2, 10, false);
-        }
-    });
-    s.add("bar.png", 176, 20, [](cairo_t* cr, double w, double h) {
-        pathRoundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
-        softFill(cr, hex(0x5ad04a), 0, h, 0, 0.45, 0.15);
-        pathRoundRect(cr, 6, 3, w - 12, h * 0.25, h * 0.12);
-        setRgb(cr, {1, 1, 1}, 0.5);
-        cairo_fill(cr);
-    });
+    s.add("bar_bg.png", 280, 40, barBg);
+    s.add("bar.png", 176, 20, barFill);
     for (int i = 1; i <= 3; ++i)
         s.add("progress_star" + std::to_string(i) + ".png", 26, 26,
               [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 1, w / 2 - 1, true); });
@@ -214,14 +282,12 @@ void registerJobs(Jobs& jobs) {
                                        "prop_giant.png"};
         s.add(names[prop], 64, 64, [prop](cairo_t* cr, double w, double h) { drawPropIcon(cr, prop, w / 2, h / 2, w / 2 - 1); });
     }
-    s.add("prop_subscript.png", 28, 28, [](cairo_t* cr, double w, double h) {
-        pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
-        softFill(cr, hex(0xf04a3a), 0, h, 2, 0.35, 0.2);
-    });
+    s.add("prop_subscript.png", 28, 28, propBadge);
     // cloud obstacles drifting over the board: opaque enough to hide the bubbles behind
     s.add("yun2.png", 230, 150, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
     s.add("yun1.png", 260, 170, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
     addDialogFrames(s);
+    jobs.preview("play_screen.png", 540, 960, playScreen);
     jobs.image("source/line_point.png", 12, 12, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
         softFill(cr, {1, 1, 1}, 0, h, 1.5, 0.2, 0.1);
