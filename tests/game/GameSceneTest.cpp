@@ -292,3 +292,9 @@ TEST(GameScene, LaunchByNamePlaysAScriptOnTheShippedFirstLevel) {
     gametest::dropCaches();
     engine::FileUtils::destroyInstance();
 }
+
+TEST(GameScene, EnteringOpensTheSceneChangeGate) {
+    GameRun run("game_settle.xml", 1, 1, [] { g_bAllowedExit = false; });
+    run.host->step(2);
+    EXPECT_TRUE(g_bAllowedExit);
+}

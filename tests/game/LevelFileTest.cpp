@@ -1,6 +1,7 @@
 // Base64 decoding and the level reader: format, registration callback, and the
 // failures (missing root, missing MinCol/MaxCol, cells and codes out of range).
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,4 +133,33 @@ TEST(LevelFile, OutOfRangeInputNeverLeavesTheGrid) {
     Loaded ok58 = load("<L><MinCol>0</MinCol><MaxCol>58</MaxCol>" + node(58, 1, {2, 9}) + "</L>");
     EXPECT_TRUE(ok58.ok);
     EXPECT_EQ(ok58.maxRow, 58);
+}
+
+// The shipped levels and this reader must agree: every file decodes, has its
+// ceiling inside the grid, and needs no cell skipped.
+TEST(LevelFile, ShippedLevelsReadCleanly) {
+    const char* stories[] = {"Forest", "Desert", "Icemount", "Swamp", "Ocean", "Volcano"};
+    int read = 0;
+    for (const char* story : stories) {
+        for (int level = 1; level <= 25; ++level) {
+            std::string path = std::string(BA_TEST_ASSETS) + "/LevelData/" + story + "/" + story + "_" +
+                               std::to_string(level) + ".xml";
+            FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) continue;
+            std::string encoded;
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) encoded.append(buf, n);
+            std::fclose(f);
+            std::string xml = base64Decode(reinterpret_cast<const unsigned char*>(encoded.data()), (int)encoded.size());
+            Loaded l = load(xml);
+            EXPECT_TRUE(l.ok) << path;
+            EXPECT_TRUE(l.log.empty()) << path << ": " << (l.log.empty() ? "" : l.log.front());
+            EXPECT_GE(l.maxRow, 1) << path;
+            EXPECT_LE(l.maxRow, 58) << path;
+            ++read;
+        }
+    }
+    if (read == 0) GTEST_SKIP() << "no generated level assets";
+    EXPECT_EQ(read, 150);
 }
