@@ -7,6 +7,7 @@
 #include "Scenery.h"
 #include "Specials.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -101,8 +102,76 @@ void storyPicture(cairo_t* cr, double w, double h, int story, bool open) {
     gloss(cr, cx - r * 0.35, cy - r * 0.55, r * 0.4, r * 0.18, 0.5);
 }
 
+// Level numbers: chunky digits stretched to their cell so "1" and "0" of "10" sit as a pair.
 void levelDigit(cairo_t* cr, double w, double h, int d) {
-    drawTextGradient(cr, std::to_string(d), FontKind::Title, h * 0.95, w / 2, h / 2, {1, 1, 1}, hex(0xd0ecff), 3, w - 1);
+    double ow = 2.5;
+    double size = fitTextSize(cr, "0", FontKind::Title, w - 2 * ow - 2, h - 2 * ow - 2);
+    double inkW = textWidth(cr, "0", FontKind::Title, size);
+    double stretch = inkW > 0 ? std::clamp((w - 2 * ow - 2) * 0.95 / inkW, 1.0, 1.4) : 1.0;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, 0);
+    cairo_scale(cr, stretch, 1);
+    drawTextGradient(cr, std::to_string(d), FontKind::Title, size, 0, h / 2, {1, 1, 1}, hex(0xd0ecff), ow / stretch,
+                     (w - 1) / stretch);
+    cairo_restore(cr);
+}
+
+// Review picture: story selection (story 2 locked, badge showing 30) and level selection of
+// a story with twelve levels open, side by side.
+void selectionScreens(cairo_t* cr, double w, double h) {
+    auto put = [cr](double x, double y, double pw, double ph, const DrawFn& fn, double ax = 0.5, double ay = 0.5) {
+        cairo_save(cr);
+        cairo_translate(cr, x - pw * ax, 960 - y - ph * (1 - ay));
+        fn(cr, pw, ph);
+        cairo_restore(cr);
+    };
+    for (int screen = 0; screen < 2; ++screen) {
+        cairo_save(cr);
+        cairo_translate(cr, screen * 540, 0);
+        selectionBackground(cr, 540, 960);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, 540, 960);
+        cairo_clip(cr);
+        put(270, -30, 400, 400, celestialBody);
+        put(300, 20, 213, 110, [](cairo_t* c, double pw, double ph) { drawFluffyCloud(c, 4, 4, pw - 8, ph - 8, 0.95); }, 0, 0);
+        cairo_restore(cr);
+        put(460, 70, 90, 90, [](cairo_t* c, double pw, double ph) {
+            drawRoundButton(c, pw / 2, ph / 2, pw / 2 - 2, hex(0xf0a030));
+        });
+        if (screen == 0) {
+            put(270, 675, 400, 110, [](cairo_t* c, double pw, double ph) { storyTitle(c, pw, ph, 2); }, 0.5, 0);
+            put(270, 507, 300, 300, [](cairo_t* c, double pw, double ph) { storyPicture(c, pw, ph, 2, false); });
+            put(270, 507, 150, 56, [](cairo_t* c, double pw, double ph) { starBadge(c, pw, ph, false); });
+            drawTextGradient(cr, "30", FontKind::Title, 26, 270, 960 - 510, hex(0xfff6b0), hex(0xffc020), 2);
+            put(270, 300, 150, 24, pageDots);
+            put(212.5 + 23, 300, 22, 22, [](cairo_t* c, double pw, double ph) {
+                pathCircle(c, pw / 2, ph / 2, pw / 2 - 2);
+                softFill(c, hex(0xffd23a), 0, ph, 2.5, 0.5, 0.1);
+            });
+        } else {
+            put(270, 760, 150, 56, [](cairo_t* c, double pw, double ph) { starBadge(c, pw, ph, true); });
+            drawTextGradient(cr, "27", FontKind::Title, 26, 270, 960 - 763, hex(0xfff6b0), hex(0xffc020), 2);
+            for (int i = 0; i < 25; ++i) {
+                double x = 122 + 74 * (i % 5), y = 650 - 95 * (i / 5);
+                bool open = i < 12;
+                put(x, y, 70, 84, [open](cairo_t* c, double pw, double ph) { levelButton(c, pw, ph, open); });
+                if (!open) continue;
+                double left = x - 35, bottom = y - 42;
+                std::string num = std::to_string(i + 1);
+                for (size_t d = 0; d < num.size(); ++d) {
+                    double dx = num.size() == 1 ? 35 : (d == 0 ? 19 : 47);
+                    int digit = num[d] - '0';
+                    put(left + dx, bottom + 60, 26, 32, [digit](cairo_t* c, double pw, double ph) { levelDigit(c, pw, ph, digit); });
+                }
+                int stars = i < 11 ? 1 + i % 3 : 0;
+                for (int j = 0; j < stars; ++j)
+                    put(left + 4 + 16 * j, bottom + 2, 16, 16, [](cairo_t* c, double pw, double ph) {
+                        drawStarShape(c, pw / 2, ph / 2 + 0.5, pw / 2 - 0.5, true);
+                    }, 0, 0);
+            }
+        }
+        cairo_restore(cr);
+    }
 }
 
 }  // namespace
@@ -128,6 +197,7 @@ void registerJobs(Jobs& jobs) {
         s.add(std::to_string(d) + ".png", 26, 32, fn);
         jobs.image(std::to_string(d) + ".png", 26, 32, fn);
     }
+    jobs.preview("selection_screens.png", 1080, 960, selectionScreens);
     for (int story = 1; story <= 6; ++story) {
         std::string n = std::to_string(story);
         s.add("story_title_" + n + ".png", 400, 110, [story](cairo_t* cr, double w, double h) { storyTitle(cr, w, h, story); });
