@@ -99,6 +99,7 @@ void registerJobs(Jobs& jobs) {
     burst["startColorVarianceRed"] = 0.15;
     burst["finishColorRed"] = 0.5;
     burst["finishColorGreen"] = 0.8;
+    burst["emissionRate"] = 600;  // the whole burst leaves within the short duration
     jobs.text("ParticleEffects/bubble_burst.plist", plist(burst, "bubble_burst.png"));
     jobs.image("ParticleEffects/bubble_burst.png", 32, 32, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 3);
@@ -130,6 +131,7 @@ void registerJobs(Jobs& jobs) {
     stars["startColorVarianceGreen"] = 0.1;
     stars["finishColorGreen"] = 0.6;
     stars["finishColorBlue"] = 0.2;
+    stars["emissionRate"] = 120;
     jobs.text("ParticleEffects/stars.plist", plist(stars, "stars.png"));
     jobs.image("ParticleEffects/stars.png", 32, 32, [](cairo_t* cr, double w, double h) {
         pathStar(cr, w / 2, h / 2 + 1, w / 2 - 1, w / 4 - 1, 5);
@@ -154,6 +156,7 @@ void registerJobs(Jobs& jobs) {
     line["startColorGreen"] = 0.93;
     line["finishColorRed"] = 0.4;
     line["finishColorGreen"] = 0.6;
+    line["emissionRate"] = 100;
     jobs.text("ParticleEffects/starline.plist", plist(line, "starline.png"));
     jobs.image("ParticleEffects/starline.png", 32, 32, softDot);
 
@@ -174,6 +177,7 @@ void registerJobs(Jobs& jobs) {
     bomb["startColorVarianceGreen"] = 0.2;
     bomb["finishColorGreen"] = 0.2;
     bomb["finishColorBlue"] = 0.1;
+    bomb["emissionRate"] = 600;
     jobs.text("ParticleEffects/bomb.plist", plist(bomb, "bomb.png"));
     jobs.image("ParticleEffects/bomb.png", 64, 64, softDot);
 
