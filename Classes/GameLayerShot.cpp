@@ -228,8 +228,10 @@ void GameLayer::playShooterLeisureAction() {
         }
     }
     if (m_bIsVictory || m_bIsFailure) return;
+    // A get-ready move still running would carry the bubbles off their places
+    // again right after they are put there.
     if (m_pReadySprite) {
-        m_pReadySprite->stopActionByTag(kBobActionTag);
+        m_pReadySprite->stopAllActions();
         m_pReadySprite->setRotation(0);
         m_pReadySprite->setPosition(kLaunchPoint);
         Action* bob = RepeatForever::create(Sequence::create(MoveBy::create(0.45f, Vec2(5, -5)),
@@ -238,7 +240,7 @@ void GameLayer::playShooterLeisureAction() {
         m_pReadySprite->runAction(bob);
     }
     if (m_pNextSprite) {
-        m_pNextSprite->stopActionByTag(kBobActionTag);
+        m_pNextSprite->stopAllActions();
         m_pNextSprite->setPosition(kNextPoint);
         Action* bob = RepeatForever::create(Sequence::create(MoveBy::create(0.45f, Vec2(0, -5)),
                                                              MoveBy::create(0.45f, Vec2(0, 5)), nullptr));
