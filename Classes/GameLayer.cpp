@@ -54,6 +54,11 @@ Scene* GameLayer::scene(e_GamePattern_Type mode) {
 
 GameLayer* GameLayer::findIn(Scene* scene) {
     if (!scene) return nullptr;
+    // During a fade the director runs the transition; the scene is inside it.
+    if (TransitionScene* fade = dynamic_cast<TransitionScene*>(scene)) {
+        if (GameLayer* layer = findIn(fade->getInScene())) return layer;
+        return findIn(fade->getOutScene());
+    }
     for (Node* child : scene->getChildren())
         if (GameLayer* layer = dynamic_cast<GameLayer*>(child)) return layer;
     return nullptr;
