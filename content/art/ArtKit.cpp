@@ -228,7 +228,7 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, Rgb body, Rg
     pathRoundRect(cr, x + in, y + in, w - 2 * in, h - 2 * in, radius * 0.7);
     softFill(cr, body, y + in, y + h - in, 2.5, 0.25, 0.08);
     // soft shine along the top edge of the rim
-    pathRoundRect(cr, x + ow + 6, y + ow + 3, w - 2 * ow - 12, 8, 4);
+    pathRoundRect(cr, x + radius * 0.8, y + ow + 4, w - radius * 1.6, 6, 3);
     setRgb(cr, {1, 1, 1}, 0.35);
     cairo_fill(cr);
 }

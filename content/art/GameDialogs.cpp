@@ -103,13 +103,15 @@ void hintElement(cairo_t* cr, double w, double h, int element) {
 }
 
 void victoryBg(cairo_t* cr, double w, double h) {
+    // rows in picture pixels (the dialog's origin is the centre, y up): level number at
+    // y 25, score at -23, coins at -74, buttons at -135; the stars overlap the top edge
+    const double c = h / 2;
     drawPanel(cr, 0, 40, w, h - 40, kPanelBody, hex(0x4a9af0), 36);
-    ribbon(cr, w / 2, 150, 330, 58, hex(0xff6a5a), "Level Clear!");
-    // score and coin rows: labels left of the numbers that start at dialog x 23
-    drawText(cr, "Score", FontKind::Title, 24, w / 2 - 60, 303, hex(0x3a5fa8), 0, 110);
-    drawCoin(cr, w / 2 - 30, 354, 16);
-    drawText(cr, "+", FontKind::Title, 24, w / 2 - 2, 354, hex(0xe0901a), 0);
-    pathRoundRect(cr, 44, 225, w - 88, 60, 18);
+    ribbon(cr, w / 2, c - 100, 330, 58, hex(0xff6a5a), "Level Clear!");
+    drawText(cr, "Score", FontKind::Title, 24, w / 2 - 60, c + 23, hex(0x3a5fa8), 0, 110);
+    drawCoin(cr, w / 2 - 30, c + 74, 16);
+    drawText(cr, "+", FontKind::Title, 24, w / 2 - 2, c + 74, hex(0xe0901a), 0);
+    pathRoundRect(cr, 44, c - 55, w - 88, 60, 18);
     setRgb(cr, hex(0xe8dcc0), 0.7);
     cairo_fill(cr);
 }
@@ -147,7 +149,63 @@ void failureWord(cairo_t* cr, double w, double h, int n) {
     }
 }
 
+void starFrame(cairo_t* cr, double w, double h, double rot) { drawStarShape(cr, w / 2, h / 2 + 4, w / 2 - 4, true, rot); }
+
+void digitsAt(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb top, Rgb bottom) {
+    double tw = textWidth(cr, text, FontKind::Title, size);
+    drawTextGradient(cr, text, FontKind::Title, size, x + tw / 2, y, top, bottom, size * 0.08);
+}
+
 }  // namespace
+
+// Review picture: the three dialogs with their buttons, stars and numbers at the places the
+// dialogs put them (dialog origin at each panel's centre, y up).
+void drawDialogPreview(cairo_t* cr, double w, double h) {
+    cairo_set_source_rgb(cr, 0.2, 0.22, 0.3);
+    cairo_paint(cr);
+    auto put = [cr](double ox, double oy, double x, double y, double pw, double ph, const DrawFn& fn) {
+        cairo_save(cr);
+        cairo_translate(cr, ox + x - pw / 2, oy - y - ph / 2);
+        fn(cr, pw, ph);
+        cairo_restore(cr);
+    };
+    double ox = 240, oy = 330;  // victory
+    put(ox, oy, 0, 0, 440, 500, victoryBg);
+    put(ox, oy, -115, 210, 110, 110, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -100); });
+    put(ox, oy, 4, 230, 130, 130, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -90); });
+    put(ox, oy, 122, 211, 110, 110, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -80); });
+    put(ox, oy, 0, 25, 28, 12, [](cairo_t* c, double pw, double ph) {
+        pathRoundRect(c, 2, 2, pw - 4, ph - 4, (ph - 4) / 2);
+        softFill(c, {1, 1, 1}, 0, ph, 2);
+    });
+    drawTextGradient(cr, "2", FontKind::Title, 30, ox - 35, oy - 25, {1, 1, 1}, hex(0xa8dcff), 2.5);
+    drawTextGradient(cr, "13", FontKind::Title, 30, ox + 35, oy - 25, {1, 1, 1}, hex(0xa8dcff), 2.5);
+    digitsAt(cr, "28450", ox + 23, oy + 23, 40, {1, 1, 1}, hex(0xbfe6ff));
+    digitsAt(cr, "120", ox + 23, oy + 74, 34, hex(0xfff3a0), hex(0xffa020));
+    put(ox, oy, -110, -135, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0); });
+    put(ox, oy, 0, -135, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4cc060), 1); });
+    put(ox, oy, 110, -135, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2); });
+    ox = 720, oy = 290;  // failure
+    put(ox, oy, 0, 0, 440, 480, failureBg);
+    put(ox, oy, 0, 150, 360, 110, [](cairo_t* c, double pw, double ph) { failureWord(c, pw, ph, 22); });
+    put(ox, oy, -110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0, true); });
+    put(ox, oy, 110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2, true); });
+    ox = 720, oy = 720;  // pause
+    put(ox, oy, 0, 0, 420, 260, pauseBg);
+    put(ox, oy, -110, -20, 82, 82, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0); });
+    put(ox, oy, 110, -20, 82, 82, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2); });
+    put(ox, oy, 0, -20, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4cc060), 3); });
+    // a hint on its card, as the scene shows it
+    cairo_save(cr);
+    cairo_translate(cr, 90, 660);
+    pathRoundRect(cr, 4, 4, 292, 212, 22);
+    softFill(cr, hex(0x4a9af0), 0, 220, 3.5, 0.3, 0.25);
+    drawText(cr, "New!", FontKind::Title, 18, 40, 17, {1, 1, 1}, 2.5);
+    cairo_translate(cr, 13, 220 - 29.5 - 160);
+    static const std::vector<std::string> lines = {"Pops any bubble shot", "next to it. Aim away!"};
+    hintCard(cr, 274, 160, "Needle ball", lines, [](cairo_t* c, double ew, double eh) { hintElement(c, ew, eh, 1); });
+    cairo_restore(cr);
+}
 
 void addDialogFrames(Sheet& s) {
     s.add("dialog_back.png", 300, 220, [](cairo_t* cr, double w, double h) {
@@ -171,7 +229,7 @@ void addDialogFrames(Sheet& s) {
             int el = hnt.element;
             hintCard(cr, w, h, hnt.title, hnt.lines, [el](cairo_t* c, double ew, double eh) { hintElement(c, ew, eh, el); });
         });
-    s.add("victory_bg.png", 440, 560, victoryBg);
+    s.add("victory_bg.png", 440, 500, victoryBg);
     s.add("rescue_failure_bg.png", 440, 480, failureBg);
     s.add("pause_bg.png", 420, 260, pauseBg);
     s.add("return_room_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0); });

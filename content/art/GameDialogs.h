@@ -6,5 +6,6 @@
 namespace art {
 
 void addDialogFrames(Sheet& sheet);
+void drawDialogPreview(cairo_t* cr, double w, double h);  // 960 × 900 review picture
 
 }  // namespace art

@@ -288,6 +288,7 @@ void registerJobs(Jobs& jobs) {
     s.add("yun1.png", 260, 170, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
     addDialogFrames(s);
     jobs.preview("play_screen.png", 540, 960, playScreen);
+    jobs.preview("dialogs.png", 960, 900, drawDialogPreview);
     jobs.image("source/line_point.png", 12, 12, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 1.5);
         softFill(cr, {1, 1, 1}, 0, h, 1.5, 0.2, 0.1);
