@@ -20,18 +20,28 @@ void logo(cairo_t* cr, double w, double h) {
         softFillRadial(cr, animalColour(i), bx, by, 40, 4);
         drawBubbleShell(cr, bx, by, 42);
     }
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - 230, 210);
-    cairo_curve_to(cr, cx - 180, 330, cx + 180, 330, cx + 230, 210);
-    cairo_close_path(cr);
-    softFill(cr, hex(0xb8743a), 210, 320, 6);
-    cairo_new_path(cr);
+    auto hull = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - 230, 210);
+        cairo_curve_to(cr, cx - 180, 330, cx + 180, 330, cx + 230, 210);
+        cairo_close_path(cr);
+    };
+    hull();
+    softFill(cr, hex(0xb8743a), 210, 320, 0);
+    cairo_save(cr);
+    hull();
+    cairo_clip(cr);
     for (int x = -200; x <= 200; x += 50) {
-        cairo_move_to(cr, cx + x, 220);
-        cairo_line_to(cr, cx + x * 0.85, 300);
+        cairo_move_to(cr, cx + x, 210);
+        cairo_line_to(cr, cx + x * 0.85, 330);
     }
     setRgb(cr, darken(hex(0xb8743a), 0.35), 0.6);
     cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    hull();
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
     drawText(cr, "Bubble Ark Team", FontKind::Title, 64, cx, 400, hex(0x3a5fa8), 0, w - 60);
     drawText(cr, "made with bubbles", FontKind::Body, 34, cx, 455, hex(0x8a90a8), 0, w - 60);
