@@ -163,6 +163,7 @@ public:
     const std::vector<tagFrozen>& getFrozen() const { return m_vecFrozen; }
     const std::vector<engine::Vec2>& getDrawPoints() const { return m_vecDrawPoint; }
     engine::SpriteBatchNode* getAimLine() const { return m_pAimLine; }
+    engine::Sprite* getHighLine() const { return m_pHighLine; }
     int getOneStarScore() const { return m_iOneStarScore; }
     int getTwoStarScore() const { return m_iTwoStarScore; }
     int getThreeStarScore() const { return m_iThreeStarScore; }

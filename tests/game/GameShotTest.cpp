@@ -4,6 +4,8 @@
 #include "GameHarness.h"
 #include "GameProgress.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 
 using gametest::GameRun;
 using engine::Vec2;
@@ -143,4 +145,52 @@ TEST(GameShot, DescentRushesAHighBoardIntoViewThenCrawls) {
     float y = run.layer->calcCircleCenter(5, 0).y;
     EXPECT_LT(y, 660.f);
     EXPECT_GT(y, 600.f);
+}
+
+TEST(GameShot, ThroughPropAimsOnlyBetween30And150DegreesAndPassesTheBoard) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    BubbleSprite* ready = run.layer->getReadySprite();
+    ready->setPropType(PROP_THROUGH);
+    auto at = [](float degrees, float d) {
+        float a = degrees * 3.1415926f / 180.f;
+        return Vec2(270.f + std::cos(a) * d, 180.f + std::sin(a) * d);
+    };
+    // 20 degrees: no turn, no dots, no shot.
+    Vec2 low = at(20, 200);
+    run.host->touchDown(low.x, low.y);
+    run.host->step(3);
+    EXPECT_EQ(run.layer->getAimLine()->getChildrenCount(), 0u);
+    EXPECT_FALSE(run.layer->getAimLine()->isVisible());
+    run.host->touchUp(low.x, low.y);
+    run.host->step(40);
+    EXPECT_EQ(run.layer->getShootSprite(), nullptr);
+    EXPECT_EQ(run.layer->getReadySprite(), ready);
+    // 40 degrees: it fires, flies through the board and bounces off the walls only.
+    Vec2 steep = at(40, 200);
+    run.host->touchDown(steep.x, steep.y);
+    run.host->step(2);
+    EXPECT_GT(run.layer->getAimLine()->getChildrenCount(), 0u);
+    run.host->touchUp(steep.x, steep.y);
+    float rotation = 0.f;
+    for (int i = 0; i < 30 && !run.layer->getShootSprite(); ++i) run.host->step(1);
+    ASSERT_EQ(run.layer->getShootSprite(), ready);
+    rotation = ready->getRotation();
+    EXPECT_GT(rotation, 0.f) << "aimed to the right";
+    bool mirrored = false;
+    for (int i = 0; i < 60; ++i) {
+        run.host->step(1);
+        mirrored = mirrored || ready->getRotation() == -rotation;
+    }
+    EXPECT_TRUE(mirrored) << "the right wall turned it";
+    EXPECT_GT(ready->getPositionY(), run.layer->calcCircleCenter(4, 0).y) << "above the board by now";
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 9; ++c) EXPECT_TRUE(run.empty(r, c)) << "it never settles";
+}
+
+TEST(GameShot, HighLineSitsFiveAboveTheTopRow) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    ASSERT_TRUE(run.layer->getHighLine() != nullptr);
+    EXPECT_NEAR(run.layer->getHighLine()->getPositionY(), run.layer->calcCircleCenter(4, 0).y + 32.5f, 0.01f);
 }
