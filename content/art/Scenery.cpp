@@ -223,17 +223,65 @@ void drawStoryBackground(cairo_t* cr, int story, double w, double h) {
             break;
         }
         case 4: {  // Swamp
-            drawSkyGradient(cr, w, h, hex(0x9cc88a), hex(0xe0ecc0));
-            hills(cr, w, h * 0.68, 60, 1.2, 0.8, hex(0x7a9a4a), 3);
-            for (int i = 0; i < 4; ++i) roundTree(cr, 40 + i * 150 + rng.range(-20, 20), h * 0.72, 130, hex(0x4f7a2a));
+            drawSkyGradient(cr, w, h, hex(0x7fae8a), hex(0xe4eec4));
+            pathCircle(cr, w * 0.75, h * 0.16, 60);
+            setRgb(cr, hex(0xfff6c8), 0.7);
+            cairo_fill(cr);
+            hills(cr, w, h * 0.66, 60, 1.2, 0.8, hex(0x7a9a4a), 3);
+            for (int i = 0; i < 4; ++i) {
+                double tx = 40 + i * 150 + rng.range(-20, 20);
+                roundTree(cr, tx, h * 0.72, 130, hex(0x4f7a2a));
+                for (int k = 0; k < 4; ++k) {  // hanging moss
+                    double mx = tx - 36 + k * 24, my = h * 0.72 - 104 + (k % 2) * 10;
+                    cairo_move_to(cr, mx, my);
+                    cairo_curve_to(cr, mx - 4, my + 20, mx + 4, my + 30, mx, my + 44);
+                }
+                setRgb(cr, hex(0x8aa85a));
+                cairo_set_line_width(cr, 4);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+            }
             cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
             softFill(cr, hex(0x5f8a6a), h * 0.8, h, 0);
+            for (int i = 0; i < 5; ++i) {  // ripples
+                pathEllipse(cr, rng.range(40, w - 40), rng.range(h * 0.84, h * 0.96), 40, 6);
+                setRgb(cr, {1, 1, 1}, 0.25);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
             for (int i = 0; i < 6; ++i) {
-                pathEllipse(cr, rng.range(20, w - 20), rng.range(h * 0.83, h * 0.97), 36, 10);
-                flatFill(cr, hex(0x6fb04a), 1, 2.5);
+                double lx = rng.range(20, w - 20), ly = rng.range(h * 0.83, h * 0.97);
+                cairo_new_path(cr);
+                cairo_arc(cr, lx, ly, 22, 0.25, 2 * M_PI - 0.25);
+                cairo_line_to(cr, lx, ly);
+                cairo_close_path(cr);
+                cairo_save(cr);
+                cairo_translate(cr, lx, ly);
+                cairo_scale(cr, 1, 0.4);
+                cairo_translate(cr, -lx, -ly);
+                flatFill(cr, hex(0x6fb04a), 1, 0);
+                cairo_restore(cr);
+                pathEllipse(cr, lx, ly, 22, 9);
+                setRgb(cr, kInk);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+                if (i % 2 == 0) {
+                    pathStar(cr, lx + 6, ly - 5, 7, 3.5, 5, -90);
+                    flatFill(cr, hex(0xffa0c8), 1, 1.5);
+                }
             }
             reeds(cr, 20, h * 0.82, 120);
             reeds(cr, 460, h * 0.84, 110);
+            for (int i = 0; i < 14; ++i) {  // fireflies
+                double fx = rng.range(10, w - 10), fy = rng.range(h * 0.35, h * 0.8);
+                cairo_pattern_t* g = cairo_pattern_create_radial(fx, fy, 0, fx, fy, 8);
+                cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.6, 0.9);
+                cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.6, 0);
+                cairo_set_source(cr, g);
+                pathCircle(cr, fx, fy, 8);
+                cairo_fill(cr);
+                cairo_pattern_destroy(g);
+            }
             break;
         }
         case 5: {  // Ocean
@@ -254,38 +302,85 @@ void drawStoryBackground(cairo_t* cr, int story, double w, double h) {
                 cairo_set_line_width(cr, 2);
                 cairo_stroke(cr);
             }
+            for (int i = 0; i < 4; ++i) {  // a few small fish far away
+                double fx = rng.range(40, w - 40), fy = rng.range(h * 0.45, h * 0.75), s = rng.range(10, 16);
+                int dir = i % 2 ? 1 : -1;
+                pathEllipse(cr, fx, fy, s * 1.4, s * 0.8);
+                cairo_move_to(cr, fx - dir * s * 1.2, fy);
+                cairo_line_to(cr, fx - dir * s * 2.2, fy - s * 0.7);
+                cairo_line_to(cr, fx - dir * s * 2.2, fy + s * 0.7);
+                cairo_close_path(cr);
+                setRgb(cr, hex(0x0f3f78), 0.35);
+                cairo_fill(cr);
+            }
             hills(cr, w, h * 0.88, 50, 1.5, 0.3, hex(0xe8cf8a), 3);
+            for (int i = 0; i < 5; ++i) {  // seaweed
+                double sx = 30 + i * 120 + rng.range(-15, 15), sy = h * 0.93;
+                cairo_new_path(cr);
+                cairo_move_to(cr, sx, sy);
+                for (int k = 1; k <= 6; ++k) cairo_line_to(cr, sx + ((k % 2) ? 8 : -8), sy - k * 22);
+                setRgb(cr, kInk);
+                cairo_set_line_width(cr, 11);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr);
+                setRgb(cr, hex(0x3fae6a));
+                cairo_set_line_width(cr, 7);
+                cairo_stroke(cr);
+            }
             coral(cr, 60, h * 0.9, 110, hex(0xff7a8a));
             coral(cr, 470, h * 0.92, 90, hex(0xffa64a));
             coral(cr, 300, h * 0.95, 70, hex(0xc07af0));
             break;
         }
         default: {  // Volcano
-            drawSkyGradient(cr, w, h, hex(0x5a2a4a), hex(0xf08a4a));
-            cairo_new_path(cr);
-            cairo_move_to(cr, w * 0.05, h * 0.8);
-            cairo_line_to(cr, w * 0.38, h * 0.42);
-            cairo_line_to(cr, w * 0.62, h * 0.42);
-            cairo_line_to(cr, w * 0.95, h * 0.8);
-            cairo_close_path(cr);
-            softFill(cr, hex(0x6a4a4a), h * 0.42, h * 0.8, 3);
-            cairo_new_path(cr);
-            cairo_move_to(cr, w * 0.4, h * 0.43);
-            cairo_curve_to(cr, w * 0.45, h * 0.5, w * 0.42, h * 0.58, w * 0.46, h * 0.66);
-            cairo_line_to(cr, w * 0.52, h * 0.64);
-            cairo_curve_to(cr, w * 0.5, h * 0.55, w * 0.58, h * 0.5, w * 0.6, h * 0.43);
-            cairo_close_path(cr);
-            softFill(cr, hex(0xffa03a), h * 0.42, h * 0.66, 2.5);
-            for (int i = 0; i < 5; ++i) {
-                pathCircle(cr, w * 0.5 + (i - 2) * 40, h * 0.36 - i % 2 * 30, 40 + 8 * (i % 3));
-                setRgb(cr, hex(0x8a7a8a), 0.5);
-                cairo_fill(cr);
-            }
-            hills(cr, w, h * 0.86, 50, 1.6, 0.9, hex(0x4a3038), 3);
-            for (int i = 0; i < 30; ++i) {
+            drawSkyGradient(cr, w, h, hex(0x4a2444), hex(0xf29a52));
+            for (int i = 0; i < 30; ++i) {  // embers in the air
                 pathCircle(cr, rng.range(0, w), rng.range(0, h * 0.8), rng.range(1.5, 3.5));
                 setRgb(cr, hex(0xffc04a), 0.8);
                 cairo_fill(cr);
+            }
+            peaks(cr, w, h * 0.78, 140, 4, 23, hex(0x6a4a5a), false);
+            // the volcano with a glowing crater and two lava rivulets
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * 0.02, h * 0.84);
+            cairo_curve_to(cr, w * 0.2, h * 0.7, w * 0.32, h * 0.5, w * 0.38, h * 0.45);
+            cairo_line_to(cr, w * 0.62, h * 0.45);
+            cairo_curve_to(cr, w * 0.68, h * 0.5, w * 0.8, h * 0.7, w * 0.98, h * 0.84);
+            cairo_close_path(cr);
+            softFill(cr, hex(0x7a5a5a), h * 0.45, h * 0.84, 3);
+            pathEllipse(cr, w * 0.5, h * 0.452, w * 0.12, 10);
+            flatFill(cr, hex(0xffb03a), 1, 3);
+            for (int s = -1; s <= 1; s += 2) {
+                cairo_new_path(cr);
+                double x0 = w * 0.5 + s * w * 0.06;
+                cairo_move_to(cr, x0, h * 0.455);
+                cairo_curve_to(cr, x0 + s * 10, h * 0.52, x0 + s * 40, h * 0.56, x0 + s * 30, h * 0.64);
+                setRgb(cr, kInk);
+                cairo_set_line_width(cr, 16);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke_preserve(cr);
+                setRgb(cr, hex(0xff8a2a));
+                cairo_set_line_width(cr, 10);
+                cairo_stroke_preserve(cr);
+                setRgb(cr, hex(0xffd05a));
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+            }
+            for (int i = 0; i < 5; ++i) {  // smoke puffs
+                pathCircle(cr, w * 0.5 + (i - 2) * 36, h * 0.38 - (i % 2) * 30, 36 + 8 * (i % 3));
+                setRgb(cr, hex(0x8a7a8a), 0.55);
+                cairo_fill(cr);
+            }
+            hills(cr, w, h * 0.9, 40, 1.6, 0.9, hex(0x4a3038), 3);
+            for (int i = 0; i < 6; ++i) {  // glowing cracks in the ground
+                double gx = rng.range(20, w - 40), gy = rng.range(h * 0.92, h * 0.98);
+                cairo_move_to(cr, gx, gy);
+                cairo_line_to(cr, gx + 12, gy - 5);
+                cairo_line_to(cr, gx + 24, gy + 2);
+                setRgb(cr, hex(0xff8a2a), 0.9);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
             }
             break;
         }
