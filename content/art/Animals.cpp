@@ -500,8 +500,12 @@ const char* animalFrameName(int colour) {
 void drawAnimal(cairo_t* cr, int colour, double cx, double cy, double size, const FacePose& pose) {
     double u = size / 2;
     cairo_save(cr);
-    cairo_translate(cr, cx + pose.dx * u, cy + pose.dy * u);
-    cairo_scale(cr, u * 0.96 * (1 + pose.squash), u * 0.96 * (1 - pose.squash));
+    // long ears and crests must stay inside the frame: those animals are drawn a little smaller
+    int kind = std::clamp(colour, 0, 5);
+    double fit = kind == 4 ? 0.84 : kind == 0 ? 0.92 : 0.96;
+    double shift = kind == 4 ? 0.12 : kind == 0 ? 0.05 : 0.0;
+    cairo_translate(cr, cx + pose.dx * u, cy + (pose.dy + shift) * u);
+    cairo_scale(cr, u * fit * (1 + pose.squash), u * fit * (1 - pose.squash));
     Ctx c{cr, std::max(1.8, size * 0.04) / u};
     Rgb col = animalColour(colour);
     if (pose.expr == Expression::Angry) col = mix(col, hex(0xff3020), 0.25 * pose.k);

@@ -148,7 +148,7 @@ void iceBody(cairo_t* cr, double cx, double cy, double r, double alpha) {
 }  // namespace
 
 void drawCrackedIce(cairo_t* cr, double cx, double cy, double r) {
-    iceBody(cr, cx, cy, r, 0.55);
+    iceBody(cr, cx, cy, r, 0.4);
     // cracks radiating from a point right of centre
     setRgb(cr, {1, 1, 1}, 0.95);
     cairo_set_line_width(cr, std::max(1.2, r * 0.05));
