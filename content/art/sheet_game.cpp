@@ -79,25 +79,41 @@ void bottomBracket(cairo_t* cr, double w, double h) {
 }
 
 void changeSprite(cairo_t* cr, double w, double h) {
-    // the next-bubble cradle: a ring with two swap arrows
-    double cx = w / 2, cy = h / 2, r = w / 2 - 3;
-    pathCircle(cr, cx, cy, r);
-    softFill(cr, hex(0xfff4d0), 0, h, 2.5, 0.5, 0.1);
-    pathCircle(cr, cx, cy, r * 0.72);
-    setRgb(cr, hex(0xe8c890));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    for (int s = 0; s < 2; ++s) {
-        cairo_new_path(cr);
-        double a0 = s * M_PI + 0.3, a1 = a0 + M_PI * 0.7;
-        cairo_arc(cr, cx, cy, r * 0.86, a0, a1);
-        setRgb(cr, hex(0x4cb84a));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        double ex = cx + std::cos(a1) * r * 0.86, ey = cy + std::sin(a1) * r * 0.86;
-        pathStar(cr, ex, ey, 6, 3, 3, a1 * 180 / M_PI + 90);
-        flatFill(cr, hex(0x4cb84a), 1, 0);
-    }
+    // "tap to swap": two curved arrows chasing each other round the next bubble's corner
+    double cx = w / 2, cy = h / 2, r = w / 2 - 9;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 2; ++k) {
+            double a0 = k * M_PI + 0.35, a1 = a0 + M_PI * 0.68;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, a0, a1);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            if (pass == 0) {
+                setRgb(cr, kInk);
+                cairo_set_line_width(cr, 11);
+            } else {
+                setRgb(cr, {1, 1, 1});
+                cairo_set_line_width(cr, 6);
+            }
+            cairo_stroke(cr);
+            double ex = cx + std::cos(a1) * r, ey = cy + std::sin(a1) * r;
+            double tx = -std::sin(a1), ty = std::cos(a1);  // direction of travel
+            double nx = std::cos(a1), ny = std::sin(a1);
+            cairo_new_path(cr);
+            cairo_move_to(cr, ex + tx * 9, ey + ty * 9);
+            cairo_line_to(cr, ex + nx * 8 - tx * 2, ey + ny * 8 - ty * 2);
+            cairo_line_to(cr, ex - nx * 8 - tx * 2, ey - ny * 8 - ty * 2);
+            cairo_close_path(cr);
+            if (pass == 0) {
+                setRgb(cr, kInk);
+                cairo_set_line_width(cr, 5);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr);
+                cairo_fill(cr);
+            } else {
+                setRgb(cr, {1, 1, 1});
+                cairo_fill(cr);
+            }
+        }
 }
 
 void highLine(cairo_t* cr, double w, double h) {
