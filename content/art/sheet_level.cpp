@@ -37,7 +37,8 @@ void celestialBody(cairo_t* cr, double w, double h) { drawSun(cr, w / 2, h / 2, 
 
 void levelButton(cairo_t* cr, double w, double h, bool open) {
     Rgb c = open ? hex(0x4a9af0) : hex(0x8a90a8);
-    double cx = w / 2, cy = h * 0.42, r = w / 2 - 4;
+    // the number sits at (35, 60) from the bottom left and the stars along the bottom edge
+    double cx = w / 2, cy = 31, r = 29;
     drawBubbleShell(cr, cx, cy, r);
     pathCircle(cr, cx, cy, r - 3);
     softFillRadial(cr, c, cx, cy, r - 3, 2.5);

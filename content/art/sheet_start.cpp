@@ -17,7 +17,8 @@ void titleBackground(cairo_t* cr, double w, double h) {
     drawSkyGradient(cr, w, h, hex(0x6cc8ff), hex(0xd8f4ff));
     drawSun(cr, w * 0.85, h * 0.08, 60);
     drawFluffyCloud(cr, 10, 110, 180, 80, 0.95);
-    drawFluffyCloud(cr, 300, 330, 200, 90, 0.9);
+    drawFluffyCloud(cr, 300, 300, 200, 90, 0.9);
+    drawFluffyCloud(cr, 10, 560, 230, 100, 1.0);  // the pig's cloud
     // floating bubbles
     Rng rng(3);
     for (int i = 0; i < 16; ++i) {
@@ -34,6 +35,19 @@ void titleBackground(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, 60, h * 0.79);
     cairo_close_path(cr);
     softFill(cr, hex(0xb8743a), h * 0.78, h * 0.95, 4);
+    // the ark's cabin behind the rabbit, with a red roof and round windows
+    pathRoundRect(cr, 290, 660, 210, 104, 8);
+    softFill(cr, hex(0xd89a5a), 660, 764, 4);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 270, 668);
+    cairo_line_to(cr, 395, 598);
+    cairo_line_to(cr, 520, 668);
+    cairo_close_path(cr);
+    softFill(cr, hex(0xe85a4a), 598, 668, 4);
+    for (int i = 0; i < 2; ++i) {
+        pathCircle(cr, 335 + i * 120, 700, 16);
+        softFill(cr, hex(0x9ad8ff), 684, 716, 3, 0.5, 0.1);
+    }
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 50 + i * 10, h * (0.83 + i * 0.035));
         cairo_line_to(cr, w - 50 - i * 10, h * (0.83 + i * 0.035));
