@@ -217,9 +217,16 @@ bool packFrames(const std::vector<Frame>& frames, std::vector<Placement>& out, i
         stbrp_setup_heuristic(&ctx, STBRP_HEURISTIC_Skyline_BL_sortHeight);
         if (!rects.empty() && !stbrp_pack_rects(&ctx, rects.data(), (int)rects.size())) continue;
         out.assign(frames.size(), Placement{});
-        for (const auto& r : rects) out[r.id] = Placement{r.x + kBorder, r.y + kBorder};
-        texW = sz[0];
-        texH = sz[1];
+        int usedW = 1, usedH = 1;
+        for (const auto& r : rects) {
+            out[r.id] = Placement{r.x + kBorder, r.y + kBorder};
+            usedW = std::max(usedW, r.x + r.w);
+            usedH = std::max(usedH, r.y + r.h);
+        }
+        // Textures are sampled clamped and without mipmaps, so the sheet keeps only the
+        // rows and columns it uses (rounded up to 8) instead of a power-of-two square.
+        texW = std::min(sz[0], (usedW + 7) / 8 * 8);
+        texH = std::min(sz[1], (usedH + 7) / 8 * 8);
         return true;
     }
     return false;
