@@ -152,44 +152,55 @@ void body(const Ctx& c, Rgb col, double cx, double cy, double r) {
 
 void bird(const Ctx& c, Rgb col, const FacePose& p) {
     cairo_t* cr = c.cr;
-    // crest of three feathers
-    for (int i = -1; i <= 1; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, i * 0.16, -0.68);
-        cairo_rotate(cr, i * 0.5);
-        pathEllipse(cr, 0, -0.14, 0.1, 0.24);
-        softFill(cr, darken(col, 0.05), -0.4, 0.1, c.ow);
-        cairo_restore(cr);
-    }
-    // wings
+    // one long curled crest feather and a short one beside it
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0.0, -0.7);
+    cairo_curve_to(cr, -0.05, -1.0, 0.35, -1.05, 0.34, -0.82);
+    cairo_curve_to(cr, 0.33, -0.7, 0.18, -0.72, 0.2, -0.82);
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, c.ow * 3.4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke_preserve(cr);
+    setRgb(cr, hex(0xffc23a));
+    cairo_set_line_width(cr, c.ow * 1.7);
+    cairo_stroke(cr);
+    // wings held out like little hands
     for (int s = -1; s <= 1; s += 2) {
         cairo_save(cr);
-        cairo_translate(cr, s * 0.74, 0.28);
-        cairo_rotate(cr, s * -0.5);
-        pathEllipse(cr, 0, 0, 0.18, 0.3);
-        softFill(cr, darken(col, 0.15), -0.3, 0.3, c.ow);
+        cairo_translate(cr, s * 0.76, 0.18);
+        cairo_rotate(cr, s * -0.9);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, -0.26);
+        cairo_curve_to(cr, s * 0.28, -0.2, s * 0.3, 0.22, 0.02, 0.26);
+        cairo_curve_to(cr, -s * 0.12, 0.1, -s * 0.12, -0.15, 0, -0.26);
+        cairo_close_path(cr);
+        softFill(cr, darken(col, 0.12), -0.3, 0.3, c.ow);
         cairo_restore(cr);
     }
     body(c, col, 0, 0.08, 0.8);
-    pathEllipse(cr, 0, 0.45, 0.46, 0.34);
-    setRgb(cr, lighten(col, 0.55));
-    cairo_fill(cr);
-    eyes(c, 0.3, -0.1, 0.19, p);
-    // pointed beak: upper and lower halves, opening with the expression
+    eyes(c, 0.28, -0.06, 0.2, p);
+    // a small, short beak that opens with the expression
     double open = mouthOpen(p) * 0.5 + (p.expr == Expression::Sorrow ? 0 : 0.02);
     cairo_new_path(cr);
-    cairo_move_to(cr, -0.2, 0.16);
-    cairo_line_to(cr, 0.2, 0.16);
-    cairo_line_to(cr, 0, 0.44 - open * 0.2);
+    cairo_move_to(cr, -0.14, 0.24);
+    cairo_line_to(cr, 0.14, 0.24);
+    cairo_line_to(cr, 0, 0.42 - open * 0.2);
     cairo_close_path(cr);
-    softFill(cr, kBeak, 0.1, 0.45, c.ow);
+    softFill(cr, kBeak, 0.2, 0.45, c.ow);
     cairo_new_path(cr);
-    cairo_move_to(cr, -0.13, 0.3 + open);
-    cairo_line_to(cr, 0.13, 0.3 + open);
+    cairo_move_to(cr, -0.09, 0.36 + open);
+    cairo_line_to(cr, 0.09, 0.36 + open);
     cairo_line_to(cr, 0, 0.46 + open);
     cairo_close_path(cr);
-    softFill(cr, darken(kBeak, 0.12), 0.3, 0.5, c.ow);
-    if (p.expr != Expression::Angry && p.expr != Expression::Sorrow) blush(c, 0.5, 0.18, 0.12);
+    softFill(cr, darken(kBeak, 0.12), 0.36, 0.5, c.ow);
+    // speckles on the round body
+    for (int s = -1; s <= 1; s += 2) {
+        pathCircle(cr, s * 0.22, 0.62, 0.05);
+        pathCircle(cr, s * 0.4, 0.5, 0.04);
+    }
+    setRgb(cr, lighten(col, 0.45), 0.9);
+    cairo_fill(cr);
+    if (p.expr != Expression::Angry && p.expr != Expression::Sorrow) blush(c, 0.5, 0.22, 0.12);
 }
 
 void dolphin(const Ctx& c, Rgb col, const FacePose& p) {
@@ -227,18 +238,6 @@ void dolphin(const Ctx& c, Rgb col, const FacePose& p) {
 
 void duck(const Ctx& c, Rgb col, const FacePose& p) {
     cairo_t* cr = c.cr;
-    // curl of hair on top
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, -0.72);
-    cairo_curve_to(cr, -0.05, -1.0, 0.3, -1.02, 0.26, -0.84);
-    cairo_curve_to(cr, 0.22, -0.74, 0.1, -0.78, 0.12, -0.86);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, c.ow * 3.2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setRgb(cr, darken(col, 0.05));
-    cairo_set_line_width(cr, c.ow * 1.6);
-    cairo_stroke(cr);
     body(c, col, 0, 0.04, 0.8);
     eyes(c, 0.3, -0.2, 0.18, p);
     // wide flat bill: wider than the head's middle, the duck's mark
@@ -502,8 +501,8 @@ void drawAnimal(cairo_t* cr, int colour, double cx, double cy, double size, cons
     cairo_save(cr);
     // long ears and crests must stay inside the frame: those animals are drawn a little smaller
     int kind = std::clamp(colour, 0, 5);
-    double fit = kind == 4 ? 0.84 : kind == 0 ? 0.92 : 0.96;
-    double shift = kind == 4 ? 0.12 : kind == 0 ? 0.05 : 0.0;
+    double fit = kind == 4 ? 0.84 : kind == 0 ? 0.9 : 0.96;
+    double shift = kind == 4 ? 0.12 : kind == 0 ? 0.07 : 0.0;
     cairo_translate(cr, cx + pose.dx * u, cy + (pose.dy + shift) * u);
     cairo_scale(cr, u * fit * (1 + pose.squash), u * fit * (1 - pose.squash));
     Ctx c{cr, std::max(1.8, size * 0.04) / u};

@@ -53,7 +53,6 @@ std::string fmt(double v) {
 std::string plist(const Params& p, const std::string& texture) {
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n";
     std::map<std::string, std::string> all;
     for (const auto& kv : p) {

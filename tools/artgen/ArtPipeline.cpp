@@ -239,7 +239,6 @@ std::string plistForSheet(const Sheet& sheet, const std::vector<Placement>& plac
     std::string tex = fs::path(sheet.texture).filename().string();
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (size_t i : order) {
         const Frame& f = sheet.frames[i];
