@@ -291,6 +291,8 @@ GameLayer::~GameLayer() {
     delete m_pWorld;
     m_pWorld = nullptr;
     m_pShootBody = nullptr;
+    // A scene left while a through shot flew must not hand its count on.
+    resetThroughCounters();
     for (int c = 0; c < BOARD_COLS; ++c) m_arrAnchorBody[c] = nullptr;
     m_vecSameBubble.clear();
     m_vecFallBubble.clear();

@@ -169,6 +169,8 @@ public:
     int getThreeStarScore() const { return m_iThreeStarScore; }
     // How often the last-ten warning was started (its banner comes with the flow step).
     int getLeftTenWarnings() const { return m_iLeftTenWarnings; }
+    // Bubbles the last finished through shot cleared or dropped.
+    int getLastThroughCount() const { return m_iLastThroughCount; }
     // The state as one JSON object (rows, score, shots, combo, outcome, cells).
     std::string dumpState() const;
 
@@ -189,6 +191,9 @@ protected:
     bool throughAngleOk() const;
     engine::Sprite* frameSprite(const char* frame);
     void setShooterTouch(bool on);
+    engine::Rect throughShotBox() const;
+    void finishThroughShot();
+    static void resetThroughCounters();
 
     e_GamePattern_Type m_ePattern;
     std::vector<engine::Vec2> m_vecDrawPoint;
@@ -253,5 +258,6 @@ protected:
     engine::Vec2 m_ptAnchorStart;
 
     int m_iLeftTenWarnings = 0;
+    int m_iLastThroughCount = 0;
     bool m_bTouchRegistered = false;
 };

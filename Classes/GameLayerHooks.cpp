@@ -5,7 +5,6 @@
 #include "GameLayer.h"
 
 bool GameLayer::propDetect(int, int) { return false; }       // comes with the props step
-void GameLayer::propThroughDetect() {}                        // comes with the props step
 void GameLayer::cobWebDetect() {}                             // comes with the special bubbles step
 void GameLayer::bombDetect() {}                               // comes with the special bubbles step
 void GameLayer::frozenDetect(int, int) {}                     // comes with the special bubbles step

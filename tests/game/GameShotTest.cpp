@@ -1,6 +1,7 @@
 // Real shots through the headless host and Box2D on small fixture levels:
 // where a shot settles (straight, after a wall bounce, by the wall capture),
 // matching with score and combo, thawing, falling clusters and the descent.
+#include <algorithm>
 #include "GameHarness.h"
 #include "GameProgress.h"
 #include "engine/Log.h"
@@ -177,13 +178,17 @@ TEST(GameShot, ThroughPropAimsOnlyBetween30And150DegreesAndPassesTheBoard) {
     ASSERT_EQ(run.layer->getShootSprite(), ready);
     rotation = ready->getRotation();
     EXPECT_GT(rotation, 0.f) << "aimed to the right";
+    // The sweep ends the shot (and frees its sprite) once it has passed the top of the board.
     bool mirrored = false;
-    for (int i = 0; i < 60; ++i) {
-        run.host->step(1);
+    float highest = 0.f;
+    for (int i = 0; i < 60 && run.layer->getShootSprite() == ready; ++i) {
         mirrored = mirrored || ready->getRotation() == -rotation;
+        highest = std::max(highest, ready->getPositionY());
+        run.host->step(1);
     }
     EXPECT_TRUE(mirrored) << "the right wall turned it";
-    EXPECT_GT(ready->getPositionY(), run.layer->calcCircleCenter(4, 0).y) << "above the board by now";
+    EXPECT_GT(highest, run.layer->calcCircleCenter(4, 0).y) << "it came out above the board";
+    EXPECT_EQ(run.layer->getShootSprite(), nullptr);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 9; ++c) EXPECT_TRUE(run.empty(r, c)) << "it never settles";
 }
