@@ -61,8 +61,23 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::registerWithTouchDispatcher() {
+    // A fresh registration knows no claimed touch, so neither may the menu.
+    dropTrackedTouch();
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kMenuHandlerPriority,
                                                                        true);
+}
+
+void Menu::setTouchEnabled(bool enabled) {
+    Layer::setTouchEnabled(enabled);
+    if (!enabled) dropTrackedTouch();
+}
+
+void Menu::dropTrackedTouch() {
+    if (m_eState != kMenuStateTrackingTouch) return;
+    m_eState = kMenuStateWaiting;
+    MenuItem* item = m_pSelectedItem;
+    m_pSelectedItem = nullptr;
+    if (item) item->unselected();
 }
 
 void Menu::removeChild(Node* child, bool cleanup) {
@@ -127,11 +142,7 @@ void Menu::ccTouchCancelled(Touch* touch, Event* event) {
 }
 
 void Menu::onExit() {
-    if (m_eState == kMenuStateTrackingTouch) {
-        if (m_pSelectedItem) m_pSelectedItem->unselected();
-        m_eState = kMenuStateWaiting;
-        m_pSelectedItem = nullptr;
-    }
+    dropTrackedTouch();
     Layer::onExit();
 }
 

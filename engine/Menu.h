@@ -30,6 +30,9 @@ public:
     void ccTouchEnded(Touch* touch, Event* event) override;
     void ccTouchCancelled(Touch* touch, Event* event) override;
     void onExit() override;  // a tracked item is released without activation
+    // Switching touches off also releases a tracked item: the lift of that finger
+    // never arrives, and the menu would otherwise wait for it for ever.
+    void setTouchEnabled(bool enabled) override;
 
     void alignItemsVertically();
     void alignItemsVerticallyWithPadding(float padding);
@@ -46,6 +49,8 @@ public:
 protected:
     // The enabled, visible item whose rect contains the touch, topmost first.
     virtual MenuItem* itemForTouch(Touch* touch);
+    // Back to waiting; the tracked item (if any) is released without activation.
+    void dropTrackedTouch();
 
     bool m_bEnabled = true;
     MenuState m_eState = kMenuStateWaiting;

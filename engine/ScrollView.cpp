@@ -226,6 +226,12 @@ void ScrollView::setTouchEnabled(bool enabled) {
     }
 }
 
+void ScrollView::onExit() {
+    m_vTouches.clear();
+    endDrag();
+    Layer::onExit();
+}
+
 void ScrollView::endDrag() {
     m_bDragging = false;
     m_bTouchMoved = false;

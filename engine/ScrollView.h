@@ -74,6 +74,8 @@ public:
     // ---- touch -------------------------------------------------------------
     // Off: no dragging at all (the current drag is dropped); on again: next touch.
     void setTouchEnabled(bool enabled) override;
+    // Off the stage the handler goes, and with it the fingers it was following.
+    void onExit() override;
     bool isDragging() const { return m_bDragging; }
     bool isTouchMoved() const { return m_bTouchMoved; }
     // A targeted handler that claims touches inside the window and never swallows,

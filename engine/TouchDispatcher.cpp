@@ -157,6 +157,13 @@ void TouchDispatcher::applyPending() {
     for (Handler& p : pending) install(p, true);
 }
 
+void TouchDispatcher::forgetClaims(const std::vector<Touch*>& touches) {
+    for (auto* list : {&m_vTargeted, &m_vStandard})
+        for (Handler* h : *list)
+            for (Touch* t : touches)
+                h->vClaimed.erase(std::remove(h->vClaimed.begin(), h->vClaimed.end(), t), h->vClaimed.end());
+}
+
 void TouchDispatcher::touchesBegan(const std::vector<Touch*>& t, Event* e) {
     dispatch(t, e, TOUCH_BEGAN);
 }
@@ -172,7 +179,14 @@ void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& t, Event* e) {
 
 void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Event* event,
                                TouchPhase phase) {
-    if (!m_bDispatchEvents || touches.empty()) return;
+    if (touches.empty()) return;
+    if (!m_bDispatchEvents) {
+        // A finger lifted during a transition is gone for good: forget it, or a
+        // new finger whose touch lands at the same address would reach the old
+        // claimant without a began.
+        if (phase == TOUCH_ENDED || phase == TOUCH_CANCELLED) forgetClaims(touches);
+        return;
+    }
     ++m_iDispatching;
     std::vector<Touch*> remaining(touches);
     for (Touch* t : touches) t->retain();

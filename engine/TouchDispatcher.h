@@ -64,6 +64,7 @@ private:
     void insertHandler(std::vector<Handler*>& list, Handler* handler);
     void applyPending();
     void sweepDead();
+    void forgetClaims(const std::vector<Touch*>& touches);
     Handler* findLive(TouchDelegate* delegate, bool targeted);
     void install(const Handler& handler, bool holdsReference);
     static void retainDelegate(TouchDelegate* delegate);

@@ -123,6 +123,25 @@ TEST_F(InputTest, HandlersRemovedOrAddedDuringDispatch) {
     EXPECT_EQ(Ref::liveCount(), baseline);
 }
 
+// A fade switches dispatch off; a finger lifted meanwhile must not stay claimed,
+// or the next finger (often a touch at the same address) reaches the old
+// claimant with moves it never began.
+TEST_F(InputTest, AFingerLiftedWhileDispatchIsOffIsForgotten) {
+    Probe* p = Probe::make(&m_tLog, "P");
+    dispatcher()->addTargetedDelegate(p, 0, false);
+    touch("down", 0, 10, 10);
+    dispatcher()->setDispatchEvents(false);
+    touch("up", 0, 10, 10);
+    dispatcher()->setDispatchEvents(true);
+    p->bClaim = false;
+    for (int i = 0; i < 4; ++i) {
+        touch("down", 0, 20, 20);
+        touch("move", 0, 30, 30);
+        touch("up", 0, 30, 30);
+    }
+    EXPECT_EQ(m_tLog.joined(), "P.began0,P.began0,P.began0,P.began0,P.began0");
+}
+
 TEST_F(InputTest, StandardHandlersGetWhatIsLeftWithIdsAndLocations) {
     Probe* all = Probe::make(&m_tLog, "S");
     Probe* one = Probe::make(&m_tLog, "T");
@@ -256,6 +275,18 @@ TEST_F(MenuTest, DisabledMenusItemsAndCancelledTouchesFireNothing) {
     EXPECT_FALSE(m_pOk->isSelected());
     // Disabled menu and disabled item let the touch through to the layer below.
     EXPECT_EQ(m_tLog.joined(), "below.began0,below.ended0,below.began0,below.ended0");
+}
+
+TEST_F(MenuTest, TouchSwitchedOffMidPressLeavesTheMenuUsable) {
+    touch("down", 0, 270, 480);
+    ASSERT_TRUE(m_pOk->isSelected());
+    m_pMenu->setTouchEnabled(false);
+    touch("up", 0, 270, 480);  // the menu no longer hears this lift
+    EXPECT_FALSE(m_pOk->isSelected());
+    EXPECT_EQ(m_pMenu->getState(), kMenuStateWaiting);
+    m_pMenu->setTouchEnabled(true);
+    tap(270, 480);
+    EXPECT_EQ(m_tLog.joined(), "ok.fired");
 }
 
 TEST_F(MenuTest, AnItemMayRemoveItsWholeMenuWhenFired) {

@@ -200,6 +200,32 @@ TEST(WidgetsScrollView, TouchSwitchAndWindowDecideWhatIsClaimed) {
     }
 }
 
+TEST(WidgetsScrollView, LeavingTheStageMidDragForgetsTheFinger) {
+    widgets_test::World world;
+    Recorder rec;
+    ScrollView* view = makePager(world, rec);
+    world.frames(1);
+    {
+        Finger finger(world);
+        finger.down(300.f, 480.f);
+        finger.move(260.f, 480.f);
+        ASSERT_TRUE(view->isDragging());
+        view->retain();
+        view->removeFromParentAndCleanup(false);  // the finger's lift never reaches it
+        EXPECT_FALSE(view->isDragging());
+        finger.up(260.f, 480.f);
+        world.scene()->addChild(view);
+        view->release();
+    }
+    view->setContentOffset(Vec2(0.f, 0.f));
+    Finger again(world);
+    again.down(300.f, 480.f);
+    EXPECT_TRUE(view->isDragging()) << "a new drag is taken";
+    again.move(260.f, 480.f);
+    EXPECT_LT(view->getContentOffset().x, -39.f);
+    again.up(260.f, 480.f);
+}
+
 TEST(WidgetsScrollView, ChildrenAreClippedToTheWindow) {
     widgets_test::World world;
     Layer* strip = Layer::create();
