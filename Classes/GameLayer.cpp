@@ -266,7 +266,13 @@ void GameLayer::keyBackClicked() {
     if (!g_bAllowedMusic) audio->pauseBackgroundMusic();
     // Level selection registers itself as "level" once the screens exist.
     Scene* next = createSceneByName("level", AppDelegate::getLaunchOptions());
-    if (next) Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
+    if (next) {
+        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
+    } else {
+        // No level selection to go to: stay and keep the gate open, or the
+        // back key and every scene-changing button would be dead from now on.
+        g_bAllowedExit = true;
+    }
 }
 
 void GameLayer::keyMenuClicked() {}

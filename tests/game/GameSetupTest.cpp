@@ -6,6 +6,10 @@
 #include "BubbleSprite.h"
 #include "GameContactFilter.h"
 #include "GameProgress.h"
+#include "AppDelegate.h"
+#include "engine/Audio.h"
+#include "engine/AudioBackend.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 
@@ -194,4 +198,103 @@ TEST(GameSetup, FallingBubbleHopsThenDropsOffAndScores) {
     EXPECT_FALSE(layer->existDynamicBody());
     EXPECT_GT(layer->getScoreNum(), scoreBefore) << "a bubble that leaves the screen scores";
     EXPECT_EQ(countKinematic(layer->getWorld(), 0.f, false), 35) << "the board kept all its bodies";
+}
+
+namespace {
+// The gameplay scene with a few switches the rules would flip, so that the
+// frame cycle and the back key can be seen in states the later steps reach.
+class ProbeLayer : public GameLayer {
+public:
+    static ProbeLayer* make() {
+        ProbeLayer* layer = new ProbeLayer();
+        if (layer->init()) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
+    void markVictory() { m_bIsVictory = 1; }
+    void markPaused() { m_bPaused = true; }
+
+protected:
+    ProbeLayer() : GameLayer(e_GamePattern_Story) {}
+};
+
+ProbeLayer* runProbe(GameRun& run) {
+    ProbeLayer* probe = ProbeLayer::make();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(probe);
+    run.host->runScene(scene);
+    run.layer = probe;
+    return probe;
+}
+}  // namespace
+
+TEST(GameSetup, AfterTheOutcomeOnlyTheHudAndTheWorldGoOn) {
+    GameRun run("game_match.xml", 1);
+    ProbeLayer* probe = runProbe(run);
+    run.waitForPlay();
+    run.host->step(10);
+    BubbleSprite* sprite = probe->spriteAt(2, 0);
+    ASSERT_TRUE(sprite != nullptr);
+    b2Body* body = nullptr;
+    for (b2Body* b = probe->getWorld()->GetBodyList(); b; b = b->GetNext())
+        if (spriteOf(b) == sprite) body = b;
+    ASSERT_TRUE(body != nullptr);
+    // One frame behind at most: the world steps after the sprites moved.
+    EXPECT_NEAR(sprite->getPositionY(), body->GetPosition().y * 32.f, 0.14f) << "sprites follow their bodies";
+    const float spriteY = sprite->getPositionY(), bodyY = body->GetPosition().y, scroll = probe->getScrollOffset();
+
+    probe->markVictory();
+    probe->setScoreNum(1234);
+    run.host->touchDown(270, 700);
+    run.host->step(1);
+    run.host->touchUp(270, 700);
+    run.host->step(30);
+    EXPECT_EQ(probe->getShootSprite(), nullptr) << "no firing once the level is decided";
+    EXPECT_FLOAT_EQ(sprite->getPositionY(), spriteY) << "board sprites stay";
+    EXPECT_FLOAT_EQ(probe->getScrollOffset(), scroll);
+    EXPECT_LT(body->GetPosition().y, bodyY) << "the world still steps";
+    engine::LabelAtlas* score = dynamic_cast<engine::LabelAtlas*>(
+        [&]() -> engine::Node* {
+            for (engine::Node* n : probe->getChildren())
+                if (n->getPosition() == Vec2(214, 925)) return n;
+            return nullptr;
+        }());
+    ASSERT_TRUE(score != nullptr);
+    EXPECT_EQ(score->getString(), "1234") << "the HUD numbers still refresh";
+}
+
+TEST(GameSetup, BackKeyWaitsForTheGateAndLeavesWhenPaused) {
+    GameRun run("game_match.xml", 1);
+    ProbeLayer* probe = runProbe(run);
+    run.waitForPlay();
+    engine::NullAudioBackend* audio = engine::AudioEngine::getInstance()->getNullBackend();
+    ASSERT_TRUE(audio != nullptr);
+    EXPECT_EQ(audio->currentMusic(), "music/Game_Back.ogg");
+    probe->markPaused();
+
+    g_bAllowedExit = false;
+    audio->clearCalls();
+    probe->keyBackClicked();
+    EXPECT_TRUE(audio->calls().empty()) << "a closed gate ignores the key";
+
+    g_bAllowedExit = true;
+    g_bAllowedMusic = false;
+    probe->keyBackClicked();
+    ASSERT_GE(audio->calls().size(), 3u);
+    EXPECT_EQ(audio->calls()[0].op, "stopMusic");
+    EXPECT_EQ(audio->calls()[1].op, "playMusic");
+    EXPECT_EQ(audio->calls()[1].name, "music/Music_Back.ogg");
+    EXPECT_FALSE(audio->calls()[1].loop);
+    EXPECT_EQ(audio->calls()[2].op, "pauseMusic") << "music switched off";
+    if (hasSceneFactory("level")) {
+        EXPECT_FALSE(g_bAllowedExit) << "the fade to level selection holds the gate";
+    } else {
+        EXPECT_TRUE(g_bAllowedExit) << "nowhere to go: the gate stays usable";
+        run.host->step(2);
+        EXPECT_EQ(GameLayer::findIn(engine::Director::getInstance()->getRunningScene()), probe);
+    }
+    g_bAllowedMusic = true;
 }
