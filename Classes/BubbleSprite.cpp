@@ -148,6 +148,9 @@ bool BubbleSprite::initBoard(const std::vector<int>& codes) {
 }
 
 void BubbleSprite::setOverlay(const char* frame, int buffType) {
+    // One overlay at a time, with or without an animal layer: a second one
+    // stacked over an orphaned first would be drawn but never reached again.
+    // In play the ice changes only ever reach bubbles with an animal.
     clearOverlay();
     m_iBuffType = buffType;
     m_pBuffSprite = frameSprite(frame);
