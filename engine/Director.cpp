@@ -281,6 +281,18 @@ void Director::popScene() {
 void Director::setNextScene() {
     Scene* next = m_pNextScene;  // this reference becomes the running one
     m_pNextScene = nullptr;
+    // A change that arrives while a fade runs cuts the fade short: its incoming
+    // scene becomes the running one and leaves below like any other, instead of
+    // staying on stage (touch handlers, selectors) with nobody to end it.
+    if (TransitionScene* fade = dynamic_cast<TransitionScene*>(m_pRunningScene)) {
+        if (next != fade->getInScene()) {
+            Scene* shown = fade->getInScene();
+            shown->retain();
+            fade->abandon();
+            fade->release();
+            m_pRunningScene = shown;
+        }
+    }
     bool runningIsTransition = dynamic_cast<TransitionScene*>(m_pRunningScene) != nullptr;
     bool newIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
 

@@ -37,6 +37,10 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     m_pInScene = scene;
     m_pInScene->retain();
     m_pOutScene = Director::getInstance()->getRunningScene();
+    // Made while another fade runs: what leaves is that fade's incoming scene
+    // (the director cuts the running fade short when this one starts).
+    if (TransitionScene* running = dynamic_cast<TransitionScene*>(m_pOutScene))
+        m_pOutScene = running->getInScene();
     if (!m_pOutScene) {
         m_pOutScene = Scene::create();
         if (!m_pOutScene) return false;
@@ -78,6 +82,18 @@ void TransitionScene::finish() {
     m_pInScene->setVisible(true);
     m_pOutScene->setVisible(false);
     Director::getInstance()->replaceScene(m_pInScene);
+}
+
+void TransitionScene::abandon() {
+    if (m_bFinished && !isRunning()) return;
+    m_bFinished = true;
+    m_pInScene->setVisible(true);
+    // Not TransitionScene::onExit: the incoming scene's entering has not finished.
+    Scene::onExit();
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    m_pOutScene->onExit();
+    m_pOutScene->cleanup();
+    Scene::cleanup();  // the effect's own actions: no finish() any more
 }
 
 void TransitionScene::onExit() {

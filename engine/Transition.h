@@ -23,6 +23,9 @@ public:
     // start of the next frame.
     void finish();
     void hideOutShowIn();
+    // Cut short by another scene change: the outgoing scene leaves for good,
+    // the incoming one stays on stage, shown, for the next change to take over.
+    void abandon();
 
     Scene* getInScene() const { return m_pInScene; }
     Scene* getOutScene() const { return m_pOutScene; }

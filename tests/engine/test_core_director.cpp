@@ -136,6 +136,52 @@ TEST_F(CoreTest, FadeTransitionCallsInOrderAndFinishesAfterTheFade) {
     b->pLog = nullptr;  // the log dies before the director's teardown
 }
 
+// A second scene change while a fade runs (two dialogs' buttons in one frame, a
+// key and a button): the half-shown scene must leave the stage like any other.
+TEST_F(CoreTest, AFadeReplacedMidWayLeavesNoSceneOnStage) {
+    struct Case { const char* name; bool fadeAgain; int after; const char* expected; };
+    const Case cases[] = {
+        {"a second fade", true, 20,
+         "A.exitStart,B.enter,A.exit,A.cleanup,B.exitStart,C.enter,B.exit,C.enterDone,B.cleanup"},
+        {"a second fade in its second half", true, 45,
+         "A.exitStart,B.enter,A.exit,A.cleanup,B.exitStart,C.enter,B.exit,C.enterDone,B.cleanup"},
+        {"a plain replace", false, 20,
+         "A.exitStart,B.enter,A.exit,A.cleanup,B.exitStart,B.exit,B.cleanup,C.enter,C.enterDone"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        coretest::EventLog log;
+        TracedScene* a = TracedScene::make(&log, "A");
+        m_pDirector->replaceScene(a);
+        frame();
+        long baseline = Ref::liveCount();
+        log.vEvents.clear();
+        bool aFreed = false, bFreed = false;
+        a->pFreed = &aFreed;
+        TracedScene* b = TracedScene::make(&log, "B", &bFreed);
+        BusyLayer* layer = new BusyLayer();
+        layer->init();
+        layer->autorelease();
+        b->addChild(layer);
+        m_pDirector->replaceScene(TransitionFade::create(1.f, b));
+        frames(k.after);
+        TracedScene* c = TracedScene::make(&log, "C");
+        m_pDirector->replaceScene(k.fadeAgain ? (Scene*)TransitionFade::create(1.f, c) : c);
+        frames(150);
+        EXPECT_EQ(m_pDirector->getRunningScene(), c);
+        EXPECT_TRUE(m_pDirector->getTouchDispatcher()->isDispatchEvents());
+        EXPECT_FALSE(m_pDirector->getTouchDispatcher()->isRegistered(layer)) << "no ghost handler";
+        EXPECT_TRUE(aFreed);
+        EXPECT_TRUE(bFreed);
+        EXPECT_EQ(log.joined(), k.expected);
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_EQ(Ref::liveCount(), baseline);
+        c->pLog = nullptr;  // the log dies with this case
+        m_pDirector->replaceScene(Scene::create());
+        frame();
+    }
+}
+
 TEST_F(CoreTest, TouchesAreIgnoredDuringATransition) {
     runScene();
     m_pDirector->replaceScene(TransitionFade::create(0.5f, Scene::create()));
