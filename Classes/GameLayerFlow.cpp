@@ -187,6 +187,8 @@ void GameLayer::collisionExtraAtion(Vec2, int count) {
     if (m_iComboCount < 2) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", m_iComboCount);
+    // A combo that follows the last one within its 0.8 s show starts afresh:
+    // the old fade must not clear the new count.
     m_pComboLabel->stopAllActions();
     m_pComboLabel->setString(text);
     m_pComboLabel->setScale(0.8f);

@@ -141,6 +141,8 @@ void GameLayer::getVacantBubble() { m_vecFallBubble = collectUnheld(m_arrBubble,
 void GameLayer::playCollisionAction(int row, int col, float angle) {
     playSound("music/effect/hit.mp3");
     cleanTheSameBubble(this, nullptr);
+    // A landing cell off the grid still starts the removal, but bumps nothing.
+    if (row < 0 || row >= BOARD_ROWS || col < 0 || col >= BOARD_COLS) return;
     getAroundBubble(row, col);
     tagBubble ring[6];
     for (int i = 0; i < 6; ++i) ring[i] = m_arrAroundBubble[i];

@@ -1,11 +1,13 @@
 // The removal pipeline and the score's floating numbers seen through real shots:
 // the clean effects of one matched set follow each other, every set starts its
-// delays afresh, and the sounds of a landing play once each.
+// delays afresh, the sounds of a landing play once each, and the combo badge
+// comes and goes.
 #include <vector>
 #include "GameHarness.h"
 #include "Number.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -70,6 +72,19 @@ TEST(GameRemoval, CleanEffectsOfASetFollowEachOtherAndEverySetStartsAfresh) {
         ASSERT_TRUE(fireUntilLanding(run, aim));
         EXPECT_EQ(audio->countOf("playEffect", "music/effect/hit.mp3"), 1);
         EXPECT_EQ(audio->countOf("playEffect", "music/effect/Pop.ogg"), 1);
+        engine::Node* badge = run.layer->getChildByTag(11);
+        auto* comboLabel = dynamic_cast<engine::LabelAtlas*>(run.layer->getChildByTag(10));
+        ASSERT_TRUE(comboLabel != nullptr);
+        if (shot == 0) {
+            EXPECT_EQ(badge, nullptr) << "a combo of 1 shows nothing";
+        } else {
+            ASSERT_TRUE(badge != nullptr);
+            EXPECT_EQ(badge->getZOrder(), 3);
+            EXPECT_EQ(badge->getPosition(), Vec2(345, 200));
+            EXPECT_EQ(comboLabel->getString(), "2");
+            EXPECT_EQ(comboLabel->getPosition(), Vec2(415, 200));
+            EXPECT_FLOAT_EQ(comboLabel->getScale(), 0.8f);
+        }
         run.host->step(1);  // the removal runs
         EXPECT_EQ(cleanEffectFrames(run.layer), (std::vector<int>{0, 0, 0}));
         // 0.245 s on: 0.175, 0.105 and 0.035 s into the animations.
@@ -77,6 +92,9 @@ TEST(GameRemoval, CleanEffectsOfASetFollowEachOtherAndEverySetStartsAfresh) {
         EXPECT_EQ(cleanEffectFrames(run.layer), (std::vector<int>{2, 1, 0}));
         run.host->step(60);
         EXPECT_TRUE(cleanEffectFrames(run.layer).empty()) << "the effects remove themselves";
+        // 1.26 s on, the 0.8 s badge is gone and the label's text cleared.
+        EXPECT_EQ(run.layer->getChildByTag(11), nullptr);
+        EXPECT_EQ(comboLabel->getString(), "");
     }
     EXPECT_EQ(run.layer->getComboCount(), 2);
 }
@@ -112,4 +130,22 @@ TEST(GameRemoval, FloatingNumberRisesLowOnTheScreenAndPulsesAbove) {
     run.host->step(40);
     EXPECT_TRUE(numbers(run.layer).empty()) << "both remove themselves";
     for (Number* n : shown) n->release();
+}
+
+TEST(GameRemoval, CellsOffTheGridAreIgnoredByTheRules) {
+    GameRun run("game_match.xml", 1);
+    std::string before = run.layer->dumpState();
+    for (auto rc : {std::make_pair(-1, 3), std::make_pair(60, 0), std::make_pair(2, 9), std::make_pair(2, -1)}) {
+        run.layer->setSameBubble(2, rc.first, rc.second);
+        run.layer->playCollisionAction(rc.first, rc.second, 30.f);
+        tagBubble entry;
+        entry.nRow = rc.first;
+        entry.nCol = rc.second;
+        entry.vecFlag = {2, 9};
+        run.layer->callBackRemoveBubble(run.layer, entry);
+        run.layer->callBackCreateParticleAndbody(run.layer, entry);
+    }
+    run.host->step(2);
+    EXPECT_EQ(run.layer->dumpState(), before);
+    EXPECT_TRUE(run.layer->canShoot());
 }
