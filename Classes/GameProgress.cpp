@@ -76,8 +76,9 @@ Sprite* GameProgress::getStar(int n) const {
 
 void GameProgress::setProgress(int score, int gain) {
     if (m_pProgressBar && m_iThreeStarScore > 0) {
-        // A level whose board scored nothing has a zero three-star score: the
-        // bar then simply stays where it is instead of dividing by zero.
+        // The thresholds stay 0 when no level file could be named (they are
+        // never computed then): the bar stays where it is instead of dividing
+        // by zero.
         float fill = m_pProgressBar->getPercentage() + (float)gain / (float)m_iThreeStarScore * 100.f;
         if (fill < 0.f) fill = 0.f;
         m_pProgressBar->setPercentage(fill);
