@@ -84,6 +84,9 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options)
 HeadlessHost::~HeadlessHost() {
     nativeShutdown();
     AudioEngine::end();
+    // The end of a run, as a killed process: what was not flushed is lost, and
+    // the next host reads the store of its own writable directory afresh.
+    UserDefault::purge();
     // Textures cached for the next host must not keep names of this context.
     if (m_bGL) invalidateAllGLResources();
     setGLContextAvailable(false);

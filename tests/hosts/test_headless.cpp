@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/UserDefault.h"
 #include "engine/render/NullRenderer.h"
 #include "headless/HeadlessHost.h"
 #include "headless/ShowcaseScene.h"
@@ -131,6 +132,23 @@ TEST_F(HeadlessTest, NothingLeaksAcrossAHostsLife) {
     }
     AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(Ref::liveCount(), before);
+}
+
+// Each host is one process run: its settings store reads its own writable
+// directory, not the values a host before it left in memory.
+TEST_F(HeadlessTest, EachHostReadsTheSettingsOfItsOwnDataDirectory) {
+    struct Case { std::string dataDir; bool expected; };
+    const Case cases[] = {{dir / "a", false}, {dir / "b", false}, {dir / "a", true}};
+    for (const Case& c : cases) {
+        options.dataDir = c.dataDir;
+        HeadlessHost host(options);
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_EQ(store->getBoolForKey("HASOBSTACLE", false), c.expected) << c.dataDir;
+        if (c.dataDir == dir / "a") {
+            store->setBoolForKey("HASOBSTACLE", true);
+            ASSERT_TRUE(store->flush());
+        }
+    }
 }
 
 TEST_F(HeadlessTest, ScreenshotWithoutGLFailsCleanly) {

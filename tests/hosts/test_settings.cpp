@@ -84,4 +84,24 @@ TEST_F(SettingsTest, BrokenFileGivesEmptyStoreAndIsKeptUntilFlush) {
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("a"), 2);
 }
 
+// The store's own flush goes through the atomic write: a process killed in the
+// middle of it leaves the previous settings readable.
+TEST_F(SettingsTest, FlushKilledMidWayKeepsThePreviousSettings) {
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("CLOCKMUSICID", 7);
+    ASSERT_TRUE(ud->flush());
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            FileUtils::getInstance()->setBeforeRenameHookForTesting([](const std::string&) -> bool { _exit(7); });
+            UserDefault::getInstance()->setIntegerForKey("CLOCKMUSICID", 8);
+            UserDefault::getInstance()->setStringForKey("big", std::string(1 << 16, 'x'));
+            UserDefault::getInstance()->flush();
+        },
+        ::testing::ExitedWithCode(7), "");
+    UserDefault::purge();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("CLOCKMUSICID"), 7);
+    EXPECT_FALSE(UserDefault::getInstance()->isKeyExist("big"));
+}
+
 }  // namespace
