@@ -184,9 +184,17 @@ void GameLayer::emiteShootSprite() {
     if (m_pShootSprite) {
         BubbleSprite* old = m_pShootSprite;
         m_pShootSprite = nullptr;
+        // Its body goes too: left behind it would keep flying with a freed
+        // sprite as its user data, and the new shot's body replaces the reference.
+        if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
+        m_pShootBody = nullptr;
         removeSpriteFromScene(old);
     }
     m_pShootSprite = m_pReadySprite;
+    // From here on only the body moves the shot: a get-ready move or the idle
+    // bobbing still running on it would set its position back near the
+    // launcher each frame, and the landing reads that position.
+    m_pShootSprite->stopAllActions();
     creatNextBubbleSprite();
     // A refill that could not move a bubble in must not leave the flying bubble
     // in the launcher as well.

@@ -2,6 +2,7 @@
 // where a shot settles (straight, after a wall bounce, by the wall capture),
 // matching with score and combo, thawing, falling clusters and the descent.
 #include <algorithm>
+#include <box2d/box2d.h>
 #include "GameHarness.h"
 #include "GameProgress.h"
 #include "engine/Log.h"
@@ -198,4 +199,44 @@ TEST(GameShot, HighLineSitsFiveAboveTheTopRow) {
     run.waitForCrawl();
     ASSERT_TRUE(run.layer->getHighLine() != nullptr);
     EXPECT_NEAR(run.layer->getHighLine()->getPositionY(), run.layer->calcCircleCenter(4, 0).y + 32.5f, 0.01f);
+}
+
+TEST(GameShot, QuickTapOnALowBoardSettlesWhereTheShotMeetsIt) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    for (int i = 0; i < 3000 && run.layer->calcCircleCenter(2, 0).y > 390.f; ++i) run.host->step(1);
+    // A tap fires as soon as the get-ready animation ends, while the launcher's
+    // get-ready move would still be running on the bubble: the board is met
+    // within a few frames. The line from the launch point through (400, 300)
+    // passes row 1's height near x 443: 22 px from (1, 7), 34 px from (1, 6).
+    ASSERT_TRUE(run.fire(400, 300));
+    EXPECT_EQ(run.codes(1, 7), (std::vector<int>{2, 9}));
+    EXPECT_TRUE(run.empty(1, 6));
+}
+
+TEST(GameShot, FiringWhileAShotStillFliesTakesTheOldBodyAlong) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    auto dynamicBodies = [&] {
+        int n = 0;
+        for (b2Body* b = run.layer->getWorld()->GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody;
+        return n;
+    };
+    // A flat shot crosses the screen between the walls for a long while.
+    run.host->touchDown(539, 231);
+    run.host->step(1);
+    run.host->touchUp(539, 231);
+    for (int i = 0; i < 30 && !run.layer->getShootSprite(); ++i) run.host->step(1);
+    BubbleSprite* first = run.layer->getShootSprite();
+    ASSERT_TRUE(first != nullptr);
+    // A rule that re-arms the launcher early lets the next bubble go too.
+    run.layer->cleanTheSameBubble(nullptr, nullptr);
+    run.host->touchDown(270, 600);
+    run.host->step(1);
+    run.host->touchUp(270, 600);
+    for (int i = 0; i < 30 && run.layer->getShootSprite() == first; ++i) run.host->step(1);
+    ASSERT_TRUE(run.layer->getShootSprite() != nullptr);
+    ASSERT_NE(run.layer->getShootSprite(), first);
+    EXPECT_EQ(dynamicBodies(), 1) << "the old shot's body left with its sprite";
+    run.host->step(30);
 }
