@@ -8,10 +8,9 @@ namespace {
 struct Grid {
     struct Box { BubbleGrid cells; };
     std::unique_ptr<Box> box{new Box};
-    BubbleGrid& g = box->cells;
-    BubbleGrid& operator*() { return g; }
-    void put(int r, int c, std::vector<int> codes) { g[r][c].vecFlag = codes; }
-    void ceiling(int row) { for (int c = 0; c < 9; ++c) g[row][c].vecFlag.push_back(20); }
+    BubbleGrid& operator*() { return box->cells; }
+    void put(int r, int c, std::vector<int> codes) { box->cells[r][c].vecFlag = codes; }
+    void ceiling(int row) { for (int c = 0; c < 9; ++c) box->cells[row][c].vecFlag.push_back(20); }
 };
 std::vector<std::pair<int, int>> cells(const std::vector<tagBubble>& v) {
     std::vector<std::pair<int, int>> out;
