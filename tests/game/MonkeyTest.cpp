@@ -1,8 +1,8 @@
 // Touch storm: the real gameplay scene on shipped levels takes thousands of random
 // touches (random and repeated finger ids, on and off the screen, on the launch
-// point itself) and back/menu keys for a few thousand frames. Whatever scene the
-// keys lead to, nothing may crash, no node may reach a NaN position, and tearing
-// the host down must free every object the run made.
+// point itself), back/menu keys and trips to the background for a few thousand
+// frames. Whatever scene the keys lead to, nothing may crash, no node may reach
+// a NaN position, and tearing the host down must free every object the run made.
 #include "GameHarness.h"
 #include <random>
 #include "engine/Node.h"
@@ -96,6 +96,14 @@ void runStorm(const MonkeyLevel& lv, unsigned seed, int frames, bool mustFire) {
                 else if (kind < 95) host.touchCancel(p.x, p.y, id);
                 else if (kind < 98) host.pressBack();
                 else host.pressMenu();
+            }
+            // Now and then the phone takes the app away for a moment, fingers down
+            // or not, and sometimes hands back a new surface.
+            if (rng() % 500 == 0) {
+                host.enterBackground();
+                host.step(1 + (int)(rng() % 5));
+                if (rng() % 2) host.recreateSurface();
+                host.enterForeground();
             }
             host.step(1);
             {
