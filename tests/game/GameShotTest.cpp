@@ -240,3 +240,54 @@ TEST(GameShot, FiringWhileAShotStillFliesTakesTheOldBodyAlong) {
     EXPECT_EQ(dynamicBodies(), 1) << "the old shot's body left with its sprite";
     run.host->step(30);
 }
+
+TEST(GameShot, FreePropsGoOnlyToTheNextBubbleByTheirTable) {
+    GameRun run("game_settle.xml", 0);  // every draw 0: the set-up's next bubble wins a bomb
+    ASSERT_TRUE(run.layer->getReadySprite() != nullptr);
+    ASSERT_TRUE(run.layer->getNextSprite() != nullptr);
+    EXPECT_EQ(run.layer->getReadySprite()->m_iPropType, PROP_NONE);
+    EXPECT_EQ(run.layer->getNextSprite()->m_iPropType, PROP_BOMB);
+    run.waitForPlay();
+    // Each refill draws the next colour, the 1-in-30 chance, then the kind.
+    static std::vector<int> draws;
+    static size_t at = 0;
+    engine::setRandOverride([] { return at < draws.size() ? draws[at++] : 1; });
+    const PROP_TYPE table[4] = {PROP_BOMB, PROP_CROSS, PROP_CHAIN, PROP_THROUGH};
+    for (int r = 0; r < 4; ++r) {
+        BubbleSprite* before = run.layer->getNextSprite();
+        int kept = before->m_iPropType;
+        draws = {0, 30, 4 + r};
+        at = 0;
+        run.layer->creatNextBubbleSprite();
+        EXPECT_EQ(run.layer->getReadySprite(), before);
+        EXPECT_EQ(run.layer->getReadySprite()->m_iPropType, kept) << "the moved bubble keeps what it had";
+        EXPECT_EQ(run.layer->getNextSprite()->m_iPropType, table[r]) << "r " << 4 + r;
+    }
+    draws = {0, 31};
+    at = 0;
+    run.layer->creatNextBubbleSprite();
+    EXPECT_EQ(run.layer->getNextSprite()->m_iPropType, PROP_NONE) << "29 times in 30 no prop";
+}
+
+TEST(GameShot, CancelledTouchFiresAboveTheLineAndSwapWaitsForTheLanding) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    run.host->touchDown(270, 600);
+    run.host->step(20);  // the get-ready animation has ended
+    run.host->touchCancel(270, 229.9f);
+    run.host->step(5);
+    EXPECT_EQ(run.layer->getShootSprite(), nullptr) << "cancelled below the line: no shot";
+    run.host->touchDown(270, 600);
+    run.host->step(20);
+    run.host->touchCancel(270, 600);
+    run.host->step(2);
+    ASSERT_TRUE(run.layer->getShootSprite() != nullptr) << "cancelled above the line: it fires";
+    ASSERT_FALSE(run.layer->canShoot());
+    BubbleSprite* ready = run.layer->getReadySprite();
+    BubbleSprite* next = run.layer->getNextSprite();
+    run.host->touchDown(320, 120);
+    run.host->touchUp(320, 120);
+    run.host->step(1);
+    EXPECT_EQ(run.layer->getReadySprite(), ready) << "no swap while the shot is on its way";
+    EXPECT_EQ(run.layer->getNextSprite(), next);
+}
