@@ -260,6 +260,8 @@ void GameLayer::playShooterLeisureAction() {
 void GameLayer::playShooterReadyAction() {
     m_bReadyActionRunning = true;
     if (m_pShooter) {
+        // The idle loop would keep overwriting the frames of this animation
+        // (and of the fire animation below).
         m_pShooter->stopActionByTag(kIdleActionTag);
         m_pShooter->runAction(Sequence::create(
             animateOrWait("shooter_ready_%04d.png", 5, 0.04f),
