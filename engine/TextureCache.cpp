@@ -2,6 +2,7 @@
 // order and come back through the scheduler's main-thread queue, which keeps the
 // request order; even a request for a texture already cached takes that path.
 #include "TextureCache.h"
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include "Director.h"
@@ -60,11 +61,12 @@ TextureCache::~TextureCache() {
     }
     m_cvWork.notify_all();
     if (m_tLoader.joinable()) m_tLoader.join();
-    for (AsyncRequest* r : m_qRequests) {
+    m_qRequests.clear();  // all of them are in flight too
+    for (AsyncRequest* r : m_vInFlight) {
         r->releaseRefs();
         delete r;
     }
-    m_qRequests.clear();
+    m_vInFlight.clear();
     for (auto& kv : m_mapTextures) kv.second->release();
     m_mapTextures.clear();
 }
@@ -159,6 +161,7 @@ void TextureCache::enqueue(AsyncRequest* r) {
         return;
     }
     r->pScheduler->retain();
+    m_vInFlight.push_back(r);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_tLoader.joinable()) m_tLoader = std::thread(&TextureCache::loaderMain, this);
@@ -182,7 +185,11 @@ void TextureCache::loaderMain() {
         r->bDecoded = decodeImageFile(r->strKey, r->tImage);
         unsigned long generation = g_uCacheGeneration;
         r->pScheduler->performInMainThread([r, generation]() {
-            if (g_pTextureCache && generation == g_uCacheGeneration) g_pTextureCache->completeAsync(r);
+            // A cache destroyed meanwhile has freed the request already.
+            if (!g_pTextureCache || generation != g_uCacheGeneration) return;
+            auto& inFlight = g_pTextureCache->m_vInFlight;
+            inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), r), inFlight.end());
+            g_pTextureCache->completeAsync(r);
             r->releaseRefs();
             delete r;
         });

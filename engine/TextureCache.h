@@ -63,6 +63,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cvWork;
     std::deque<AsyncRequest*> m_qRequests;
+    // Every request from enqueue until its completion ran (main thread only): a
+    // cache that goes first frees them, whether they wait for the loader or in
+    // the queue of a scheduler nobody will tick again.
+    std::vector<AsyncRequest*> m_vInFlight;
     bool m_bQuit = false;
     size_t m_uPendingAsync = 0;
 };

@@ -220,6 +220,28 @@ TEST_F(BatchTest, AsyncLoadsCompleteOnTheMainThreadInRequestOrder) {
     recorder->release();
 }
 
+// The director goes (a test host torn down, the app quitting) while a decoded
+// picture still waits for the main thread: nothing may stay alive for it.
+TEST_F(BatchTest, PurgeWithACompletionStillQueuedLeavesNothingBehind) {
+    Director::purge();
+    TextureCache::destroyInstance();
+    AutoreleasePool::getInstance()->clear();
+    long baseline = Ref::liveCount();
+    Director::getInstance();
+    auto* recorder = new LoadRecorder();
+    TextureCache::getInstance()->addImageAsync("render_glyphs.png", recorder,
+                                               callfuncO_selector(LoadRecorder::loaded));
+    // The loader decodes and queues the completion; nobody runs a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Director::purge();
+    TextureCache::destroyInstance();
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_TRUE(recorder->order.empty()) << "no call-back into a world that has gone";
+    EXPECT_EQ(recorder->getReferenceCount(), 1u);
+    recorder->release();
+    EXPECT_EQ(Ref::liveCount(), baseline);
+}
+
 TEST_F(BatchTest, CacheRemovalAndSynchronousFailures) {
     TextureCache* cache = TextureCache::getInstance();
     LogCapture logs;
