@@ -69,6 +69,7 @@ public:
     void playShooterReadyAction();
     void playShooterGoAction();
     void playShooterReadyActionCallBack();
+    void abandonShooterReady();
     void playShooterEndActionCallBack();
     void finishedJumpToReadyLocation();
     void delayMarkNoShootSprite(float dt);

@@ -28,6 +28,7 @@ using namespace engine;
 namespace {
 const int kIdleActionTag = 100;
 const int kBobActionTag = 999;
+const int kReadyActionTag = 101;
 const Vec2 kLaunchPoint(kLaunchX, kLaunchY);
 const Vec2 kNextPoint(320, 120);
 
@@ -96,7 +97,7 @@ void GameLayer::ccTouchEnded(Touch* touch, Event*) {
     if (aimAllowed() && m_ptTouchEnd.y >= kAimMinY) {
         m_bFireRequested = true;
     } else if (m_bShooterReady || m_bReadyActionRunning) {
-        m_bShooterReady = false;
+        abandonShooterReady();
         playShooterLeisureAction();
     }
 }
@@ -108,10 +109,19 @@ void GameLayer::ccTouchCancelled(Touch* touch, Event*) {
     if (!m_pReadySprite) return;
     if (aimAllowed() && m_ptTouchEnd.y >= kAimMinY) {
         m_bFireRequested = true;
-    } else if (m_bShooterReady) {
-        m_bShooterReady = false;
+    } else if (m_bShooterReady || m_bReadyActionRunning) {
+        abandonShooterReady();
         playShooterLeisureAction();
     }
+}
+
+// A touch that ends below the line gives the aim up. A get-ready animation still
+// running is stopped with it: its end would otherwise arm the launcher, and the
+// next touch could neither aim nor turn the bubble, and would fire straight up.
+void GameLayer::abandonShooterReady() {
+    m_bShooterReady = false;
+    m_bReadyActionRunning = false;
+    if (m_pShooter) m_pShooter->stopActionByTag(kReadyActionTag);
 }
 
 void GameLayer::calcRadians(Vec2 point) {
@@ -263,9 +273,12 @@ void GameLayer::playShooterReadyAction() {
         // The idle loop would keep overwriting the frames of this animation
         // (and of the fire animation below).
         m_pShooter->stopActionByTag(kIdleActionTag);
-        m_pShooter->runAction(Sequence::create(
+        m_pShooter->stopActionByTag(kReadyActionTag);
+        Action* ready = Sequence::create(
             animateOrWait("shooter_ready_%04d.png", 5, 0.04f),
-            CallFunc::create(this, callfunc_selector(GameLayer::playShooterReadyActionCallBack)), nullptr));
+            CallFunc::create(this, callfunc_selector(GameLayer::playShooterReadyActionCallBack)), nullptr);
+        ready->setTag(kReadyActionTag);
+        m_pShooter->runAction(ready);
     }
     if (m_pShooterLeaf)
         if (Animate* leaf = frameAnimate("shooter_leaf_ready_%04d.png", 1, 5, 0.04f)) m_pShooterLeaf->runAction(leaf);

@@ -291,3 +291,23 @@ TEST(GameShot, CancelledTouchFiresAboveTheLineAndSwapWaitsForTheLanding) {
     EXPECT_EQ(run.layer->getReadySprite(), ready) << "no swap while the shot is on its way";
     EXPECT_EQ(run.layer->getNextSprite(), next);
 }
+
+TEST(GameShot, TouchLiftedBelowTheLineDuringGetReadyLeavesTheNextAimFree) {
+    GameRun run("game_settle.xml", 1);
+    run.waitForCrawl();
+    // Aim, then give it up below the line while the get-ready animation (0.2 s) runs.
+    run.host->touchDown(400, 700);
+    run.host->step(3);
+    run.host->touchUp(400, 100);
+    run.host->step(30);
+    EXPECT_EQ(run.layer->getShootSprite(), nullptr);
+    // The next touch aims up and to the right, and the shot flies that way.
+    run.host->touchDown(450, 700);
+    run.host->step(20);
+    run.host->touchUp(450, 700);
+    for (int i = 0; i < 10 && !run.layer->getShootSprite(); ++i) run.host->step(1);
+    ASSERT_NE(run.layer->getShootSprite(), nullptr);
+    run.host->step(4);
+    ASSERT_NE(run.layer->getShootSprite(), nullptr);
+    EXPECT_GT(run.layer->getShootSprite()->getPositionX(), 300.f);
+}
