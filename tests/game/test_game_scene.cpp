@@ -1,7 +1,7 @@
 // The gameplay scene around the shots: level loading and its failures, the
 // launcher's colours and shot count, stars on the bar, aiming edge cases, the
 // host event, the dump and a scripted run that must repeat bit for bit.
-#include "GameHarness.h"
+#include "game_harness.h"
 #include "Base64.h"
 #include "GameProgress.h"
 #include "StartLayer.h"

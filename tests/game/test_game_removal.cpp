@@ -3,7 +3,7 @@
 // delays afresh, the sounds of a landing play once each, and the combo badge
 // comes and goes.
 #include <vector>
-#include "GameHarness.h"
+#include "game_harness.h"
 #include "Number.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"

@@ -3,7 +3,7 @@
 // point itself), back/menu keys and trips to the background for a few thousand
 // frames. Whatever scene the keys lead to, nothing may crash, no node may reach
 // a NaN position, and tearing the host down must free every object the run made.
-#include "GameHarness.h"
+#include "game_harness.h"
 #include <random>
 #include "engine/Node.h"
 #include "engine/Ref.h"

@@ -3,7 +3,7 @@
 // matching with score and combo, thawing, falling clusters and the descent.
 #include <algorithm>
 #include <box2d/box2d.h>
-#include "GameHarness.h"
+#include "game_harness.h"
 #include "GameProgress.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"

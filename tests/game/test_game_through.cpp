@@ -2,7 +2,7 @@
 // box passes, drops what loses its hold, takes one combo step per shot, ends at
 // the high line or the top of the screen and gives the launcher back.
 #include <box2d/box2d.h>
-#include "GameHarness.h"
+#include "game_harness.h"
 #include "engine/Sprite.h"
 
 using gametest::GameRun;

@@ -1,7 +1,7 @@
 // The gameplay scene as its set-up leaves it: the walls and every board body
 // with its fixture, the HUD pieces at their tags and places, the start sequence
 // on its timeline, and the hop of a falling bubble.
-#include "GameHarness.h"
+#include "game_harness.h"
 #include <box2d/box2d.h>
 #include "BubbleSprite.h"
 #include "GameContactFilter.h"
