@@ -6,7 +6,8 @@
 
 namespace art {
 
-void drawSprout(cairo_t* cr, double w, double h, double squash, double sway);
+// lift: the pose of the cradle leaf shown with this frame, so the stem reaches it.
+void drawSprout(cairo_t* cr, double w, double h, double squash, double sway, double lift = 0);
 void drawLeaf(cairo_t* cr, double w, double h, double lift, double sway);
 
 }  // namespace art

@@ -54,15 +54,15 @@ void registerJobs(Jobs& jobs) {
         s.add(num("shooter_leisure_", n), kW, kH, [ph](cairo_t* cr, double w, double h) { drawSprout(cr, w, h, 0.08 * std::sin(ph), std::sin(ph)); });
     }
     for (int n = 1; n <= 5; ++n) {
-        double t = n / 5.0;
-        s.add(num("shooter_ready_", n), kW, kH, [t](cairo_t* cr, double w, double h) { drawSprout(cr, w, h, 0.6 * t, 0); });
-        s.add(num("shooter_leaf_ready_", n), kW, kH, [n](cairo_t* cr, double w, double h) { drawLeaf(cr, w, h, n == 1 ? 0 : -(n - 1) / 4.0, 0); });
+        double t = n / 5.0, lift = n == 1 ? 0 : -(n - 1) / 4.0;
+        s.add(num("shooter_ready_", n), kW, kH, [t, lift](cairo_t* cr, double w, double h) { drawSprout(cr, w, h, 0.6 * t, 0, lift); });
+        s.add(num("shooter_leaf_ready_", n), kW, kH, [lift](cairo_t* cr, double w, double h) { drawLeaf(cr, w, h, lift, 0); });
     }
     for (int n = 1; n <= 9; ++n) {
         static const double sq[9] = {-0.8, -1.0, -0.6, -0.2, 0.2, 0.1, -0.05, 0.02, 0};
         static const double lift[9] = {0.4, 1.0, 0.9, 0.6, 0.3, 0.1, -0.05, 0.02, 0};
         double a = sq[n - 1], l = lift[n - 1];
-        s.add(num("shooter_go_", n), kW, kH, [a](cairo_t* cr, double w, double h) { drawSprout(cr, w, h, a, 0); });
+        s.add(num("shooter_go_", n), kW, kH, [a, l](cairo_t* cr, double w, double h) { drawSprout(cr, w, h, a, 0, l); });
         s.add(num("shooter_leaf_go_", n), kW, kH, [l](cairo_t* cr, double w, double h) { drawLeaf(cr, w, h, l, 0); });
     }
     for (int n = 1; n <= 8; ++n) {
@@ -90,7 +90,7 @@ void registerJobs(Jobs& jobs) {
             auto sp = at(290, 140);
             cairo_save(cr);
             cairo_translate(cr, sp.first - 100, sp.second - 100);
-            drawSprout(cr, 200, 200, pose ? 0.6 : 0, 0);
+            drawSprout(cr, 200, 200, pose ? 0.6 : 0, 0, pose ? -1 : 0);
             cairo_restore(cr);
             auto rb = at(pose ? 285 : 270, pose ? 155 : 180);
             drawAnimal(cr, 2, rb.first, rb.second, 54);
