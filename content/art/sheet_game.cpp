@@ -27,17 +27,17 @@ void upperCloud(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
     cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, h * 0.7);
+    cairo_line_to(cr, w, h * 0.69);
+    // equal scallops meeting in cusps: scallops of different depths would leave short
+    // vertical steps between them that read as drips
     const int n = 8;
-    for (int i = n; i > 0; --i) {
-        double x1 = w * i / n, x0 = w * (i - 1) / n, r = (x1 - x0) / 2;
-        double yc = h * ((i % 2) ? 0.72 : 0.66);
-        cairo_arc(cr, (x0 + x1) / 2, yc, r, 0, M_PI);
-    }
+    const double r = w / n / 2, yc = h * 0.69;
+    for (int i = n; i > 0; --i) cairo_arc(cr, w * (i - 0.5) / n, yc, r, 0, M_PI);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.98);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.92, 1, 0.96);
+    // opaque: the board's top rows slide under the band and should not show through it
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.92, 1, 1);
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
@@ -151,7 +151,19 @@ void sign(cairo_t* cr, double w, double h, const std::string& text, Rgb top, Rgb
 void barBg(cairo_t* cr, double w, double h) {
     pathRoundRect(cr, 2, 4, w - 4, h - 8, (h - 8) / 2);
     softFill(cr, hex(0x2a3f78), 4, h - 4, 2.5, 0.1, 0.3);
-    for (double x : {84.5, 100.0, 117.5}) drawStarShape(cr, w / 2 + x, h / 2, 10, false);  // star sockets
+    // star sockets, small enough that the stars 15 to 18 px apart do not pile up
+    for (double x : {84.5, 100.0, 117.5}) drawStarShape(cr, w / 2 + x, h / 2, 8.5, false);
+}
+
+// A lit star covers its socket with a little room for a glow; the three sit 15 to 18 px apart.
+void litStar(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.9, 0.4, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    drawStarShape(cr, w / 2, h / 2, 9.5, true);
 }
 
 void barFill(cairo_t* cr, double w, double h) {
@@ -201,7 +213,7 @@ void playScreen(cairo_t* cr, double w, double h) {
     cairo_clip(cr);
     put(390 - 36, 925 - 1, 176, 20, barFill);
     cairo_restore(cr);
-    put(390 + 84.5, 925 - 0.5, 26, 26, [](cairo_t* c, double pw, double ph) { drawStarShape(c, pw / 2, ph / 2 + 1, pw / 2 - 1, true); });
+    put(390 + 84.5, 925 - 0.5, 26, 26, litStar);
     put(270, 63, 540, 126, meadow);
     put(270, 95, 150, 34, [](cairo_t* c, double pw, double ph) {
         pathEllipse(c, pw / 2, ph / 2, pw / 2, ph / 2);
@@ -266,9 +278,15 @@ void registerJobs(Jobs& jobs) {
     s.add("bar.png", 176, 20, barFill);
     for (int i = 1; i <= 3; ++i)
         s.add("progress_star" + std::to_string(i) + ".png", 26, 26,
-              [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 1, w / 2 - 1, true); });
+              [](cairo_t* cr, double w, double h) { litStar(cr, w, h); });
     s.add("combo.png", 150, 60, [](cairo_t* cr, double w, double h) {
+        // the count is drawn 70 px right of the badge's centre: keep the word clear of it
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, w - 34, h);
+        cairo_clip(cr);
+        cairo_translate(cr, -17, 0);
         sign(cr, w, h, "Combo", hex(0xfff06a), hex(0xff7a1a));
+        cairo_restore(cr);
     });
     s.add("perfect.png", 420, 130, [](cairo_t* cr, double w, double h) {
         sign(cr, w, h, "Perfect!", hex(0xfff6a0), hex(0xff5ab0));
