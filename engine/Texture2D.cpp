@@ -3,6 +3,7 @@
 // its reload function, and kept otherwise (generated pictures).
 #include "Texture2D.h"
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include "Image.h"
 #include "Log.h"
 
@@ -15,6 +16,7 @@ Texture2D::~Texture2D() { deleteGLName(); }
 bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePath) {
     if (image.empty() || image.rgba.size() < (size_t)image.width * image.height * 4) return false;
     deleteGLName();
+    m_vOpaqueMask.clear();  // describes the old pixels
     m_iWidth = image.width;
     m_iHeight = image.height;
     m_vPixels = std::move(image.rgba);
@@ -31,6 +33,7 @@ bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePa
 bool Texture2D::initWithFileSize(int width, int height, const std::string& sourcePath) {
     if (width <= 0 || height <= 0 || sourcePath.empty()) return false;
     deleteGLName();
+    m_vOpaqueMask.clear();  // describes the old pixels
     m_iWidth = width;
     m_iHeight = height;
     m_vPixels.clear();
@@ -87,10 +90,45 @@ void Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_iWidth, m_iHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  m_vPixels.data());
+    buildOpaqueMask();
     if (!m_strPath.empty() || m_fnReload) {
         m_vPixels.clear();
         m_vPixels.shrink_to_fit();
     }
+}
+
+void Texture2D::buildOpaqueMask() {
+    m_uMaskWordsPerRow = ((size_t)m_iWidth + 63) / 64;
+    m_vOpaqueMask.assign(m_uMaskWordsPerRow * (size_t)m_iHeight, 0);
+    const uint8_t* px = m_vPixels.data();
+    for (int y = 0; y < m_iHeight; ++y) {
+        uint64_t* row = &m_vOpaqueMask[(size_t)y * m_uMaskWordsPerRow];
+        const uint8_t* src = px + (size_t)y * m_iWidth * 4;
+        for (int x = 0; x < m_iWidth; ++x)
+            if (src[(size_t)x * 4 + 3] == 255) row[x >> 6] |= (uint64_t)1 << (x & 63);
+    }
+}
+
+bool Texture2D::isRectOpaque(int x0, int y0, int x1, int y1) const {
+    if (m_vOpaqueMask.empty()) return false;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_iWidth);
+    y1 = std::min(y1, m_iHeight);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const size_t w0 = (size_t)x0 >> 6, w1 = (size_t)(x1 - 1) >> 6;
+    const uint64_t first = ~(uint64_t)0 << (x0 & 63);
+    const uint64_t last = ~(uint64_t)0 >> (63 - ((x1 - 1) & 63));
+    for (int y = y0; y < y1; ++y) {
+        const uint64_t* row = &m_vOpaqueMask[(size_t)y * m_uMaskWordsPerRow];
+        for (size_t w = w0; w <= w1; ++w) {
+            uint64_t need = ~(uint64_t)0;
+            if (w == w0) need &= first;
+            if (w == w1) need &= last;
+            if ((row[w] & need) != need) return false;
+        }
+    }
+    return true;
 }
 
 void Texture2D::deleteGLName() {

@@ -43,6 +43,12 @@ public:
     // Smooth (linear) by default; alias = nearest, for pixel-exact glyph sheets.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
+    bool isAntiAlias() const { return m_bAntiAlias; }
+
+    // True when every texel of the half-open box [x0,x1) x [y0,y1) (rows from
+    // the top, clamped to the picture) has alpha 255. Known once the pixels
+    // have been uploaded; false before, so callers fall back to blending.
+    bool isRectOpaque(int x0, int y0, int x1, int y1) const;
 
     // Called after a context loss when the texture has neither a source file nor
     // kept pixels (label textures re-render themselves through it).
@@ -55,6 +61,7 @@ public:
 private:
     void upload();
     void deleteGLName();
+    void buildOpaqueMask();
 
     int m_iWidth = 0, m_iHeight = 0;
     unsigned int m_uName = 0;
@@ -62,6 +69,10 @@ private:
     std::string m_strPath;
     std::vector<uint8_t> m_vPixels;  // kept until uploaded, or for good when there is no file
     std::function<void(Texture2D*)> m_fnReload;
+    // One bit per texel, set where alpha is 255; rows padded to whole words. It
+    // outlives the dropped pixels so that the renderer can skip blending.
+    std::vector<uint64_t> m_vOpaqueMask;
+    size_t m_uMaskWordsPerRow = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 // GLES2 drawing of the node quads. Everything here is valid WebGL1 as well:
 // no vertex array objects, 16-bit indices, precision qualifiers on every shader.
+// A batch is uploaded once and drawn in runs of quads that share a cheaper way
+// of drawing (see classifyQuad); the software rasteriser is fill bound, so a
+// full-screen picture drawn without blending or colour is most of a frame.
 #include "GLES2Renderer.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
@@ -41,6 +44,18 @@ void main() {
 }
 )";
 
+// White at full opacity: the colour multiply would change nothing.
+const char* kPlainTexturedFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* kColoredFragment = R"(
 #ifdef GL_ES
 precision mediump float;
@@ -67,6 +82,13 @@ GLuint compileShader(GLenum type, const char* src) {
     return s;
 }
 
+enum : uint8_t { kRunNoBlend = 1, kRunNearest = 2, kRunPlainTexture = 4 };
+// Past this many runs a batch is drawn in one, with only the savings all its
+// quads share: more draw calls would cost more than they save.
+const size_t kMaxRunsPerBatch = 8;
+
+bool isWhole(float f) { return std::fabs(f - std::round(f)) < 1e-3f; }
+
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
     float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
@@ -81,6 +103,7 @@ GLES2Renderer::~GLES2Renderer() {
     if (m_bReady && isGLContextAvailable()) {
         glDeleteProgram(m_tTextured.id);
         glDeleteProgram(m_tColored.id);
+        glDeleteProgram(m_tPlainTextured.id);
         glDeleteBuffers(1, &m_uVertexBuffer);
         glDeleteBuffers(1, &m_uIndexBuffer);
     }
@@ -123,8 +146,10 @@ bool GLES2Renderer::initGL() {
     m_bReady = false;
     m_tTextured = Program();
     m_tColored = Program();
+    m_tPlainTextured = Program();
     if (!buildProgram(m_tTextured, kVertexShader, kTexturedFragment) ||
-        !buildProgram(m_tColored, kVertexShader, kColoredFragment)) {
+        !buildProgram(m_tColored, kVertexShader, kColoredFragment) ||
+        !buildProgram(m_tPlainTextured, kVertexShader, kPlainTexturedFragment)) {
         log("GLES2Renderer: shaders unavailable, nothing will be drawn");
         setGLContextAvailable(false);
         return false;
@@ -158,6 +183,8 @@ void GLES2Renderer::beginFrame(const Size& designSize, int viewportWidth, int vi
     m_tBatch.clear();
     m_vScissors.clear();
     m_uCurDrawCalls = m_uCurQuads = 0;
+    m_uCurrentProgram = 0;
+    m_iBlendState = -1;
     if (!m_bReady) return;
     glViewport(0, 0, viewportWidth, viewportHeight);
     glDisable(GL_SCISSOR_TEST);
@@ -201,27 +228,19 @@ void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
 void GLES2Renderer::flush() {
     if (m_tBatch.empty()) return;
     const auto& quads = m_tBatch.quads();
-    ++m_uCurDrawCalls;
     m_uCurQuads += (unsigned int)quads.size();
     if (!m_bReady) {
+        ++m_uCurDrawCalls;
         m_tBatch.clear();
         return;
     }
     Texture2D* tex = m_tBatch.texture();
     GLuint name = tex ? tex->getName() : 0;
     if (tex && name == 0) {  // a texture that could not be uploaded draws nothing
+        ++m_uCurDrawCalls;
         m_tBatch.clear();
         return;
     }
-    const Program& p = tex ? m_tTextured : m_tColored;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, m_aProjection);
-    if (tex) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glUniform1i(p.uTexture, 0);
-    }
-    glBlendFunc(m_tBatch.blend().src, m_tBatch.blend().dst);
     glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
     // A fresh store per batch: the driver need not wait for the previous draw
     // to finish reading the old one.
@@ -237,12 +256,121 @@ void GLES2Renderer::flush() {
         glEnableVertexAttribArray(kAttribTexCoord);
         glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                               (const void*)offsetof(V2F_C4B_T2F, u));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
     } else {
         glDisableVertexAttribArray(kAttribTexCoord);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIndexBuffer);
-    glDrawElements(GL_TRIANGLES, (GLsizei)(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+
+    // Consecutive quads of the same class form one run; order is kept, so the
+    // picture is the same as one draw of the whole batch.
+    const BlendFunc& blend = m_tBatch.blend();
+    const bool standardBlend = blend.dst == GL_ONE_MINUS_SRC_ALPHA &&
+                               (blend.src == GL_SRC_ALPHA || blend.src == GL_ONE);
+    m_vRunClass.assign(quads.size(), 0);
+    size_t runs = 1;
+    if (m_bFastPaths) {
+        for (size_t i = 0; i < quads.size(); ++i) {
+            m_vRunClass[i] = classifyQuad(quads[i], tex, standardBlend);
+            if (i > 0 && m_vRunClass[i] != m_vRunClass[i - 1]) ++runs;
+        }
+        if (runs > kMaxRunsPerBatch) {  // one run with what every quad allows
+            uint8_t common = 0xff;
+            for (uint8_t c : m_vRunClass) common &= c;
+            m_vRunClass.assign(quads.size(), common);
+        }
+    }
+    size_t first = 0;
+    for (size_t i = 1; i <= quads.size(); ++i) {
+        if (i < quads.size() && m_vRunClass[i] == m_vRunClass[first]) continue;
+        drawRun(tex, first, i - first, m_vRunClass[first]);
+        first = i;
+    }
     m_tBatch.clear();
+}
+
+void GLES2Renderer::drawRun(Texture2D* tex, size_t first, size_t count, uint8_t runClass) {
+    useProgram(!tex ? m_tColored : (runClass & kRunPlainTexture) ? m_tPlainTextured : m_tTextured);
+    setBlending(!(runClass & kRunNoBlend), m_tBatch.blend());
+    const bool nearest = (runClass & kRunNearest) != 0;
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glDrawElements(GL_TRIANGLES, (GLsizei)(count * 6), GL_UNSIGNED_SHORT,
+                   (const void*)(first * 6 * sizeof(GLushort)));
+    ++m_uCurDrawCalls;
+    if (nearest) {  // only smooth textures are given runs of nearest sampling
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+}
+
+void GLES2Renderer::useProgram(const Program& p) {
+    if (m_uCurrentProgram == p.id) return;
+    m_uCurrentProgram = p.id;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, m_aProjection);
+    if (p.uTexture >= 0) glUniform1i(p.uTexture, 0);
+}
+
+void GLES2Renderer::setBlending(bool enabled, const BlendFunc& blend) {
+    if (!enabled) {
+        if (m_iBlendState != 0) glDisable(GL_BLEND);
+        m_iBlendState = 0;
+        return;
+    }
+    if (m_iBlendState != 1) glEnable(GL_BLEND);
+    if (m_iBlendState != 1 || !(m_tCurrentBlend == blend)) glBlendFunc(blend.src, blend.dst);
+    m_iBlendState = 1;
+    m_tCurrentBlend = blend;
+}
+
+// Which cheaper path a quad may take without changing a single pixel.
+uint8_t GLES2Renderer::classifyQuad(const Quad& q, Texture2D* tex, bool standardBlend) const {
+    bool solid = true, white = true;
+    for (const V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+        solid = solid && v->a == 255;
+        white = white && v->r == 255 && v->g == 255 && v->b == 255;
+    }
+    // Source alpha 1 turns either standard blend into a plain overwrite.
+    if (!tex) return solid && standardBlend ? kRunNoBlend : 0;
+    uint8_t runClass = solid && white ? kRunPlainTexture : 0;
+    const float texW = (float)tex->getPixelsWide(), texH = (float)tex->getPixelsHigh();
+    const bool aligned = isPixelAligned(q, texW, texH);
+    // Pixel centres sit on texel centres, where smooth sampling reads one texel.
+    if (aligned && tex->isAntiAlias()) runClass |= kRunNearest;
+    if (solid && standardBlend) {
+        float u0 = std::min({q.bl.u, q.br.u, q.tl.u, q.tr.u}) * texW;
+        float u1 = std::max({q.bl.u, q.br.u, q.tl.u, q.tr.u}) * texW;
+        float v0 = std::min({q.bl.v, q.br.v, q.tl.v, q.tr.v}) * texH;
+        float v1 = std::max({q.bl.v, q.br.v, q.tl.v, q.tr.v}) * texH;
+        // Smooth sampling off the texel grid also reads the ring of texels around
+        // the region: they must be opaque too.
+        const int pad = aligned ? 0 : 1;
+        const int x0 = (aligned ? (int)std::lround(u0) : (int)std::floor(u0)) - pad;
+        const int y0 = (aligned ? (int)std::lround(v0) : (int)std::floor(v0)) - pad;
+        const int x1 = (aligned ? (int)std::lround(u1) : (int)std::ceil(u1)) + pad;
+        const int y1 = (aligned ? (int)std::lround(v1) : (int)std::ceil(v1)) + pad;
+        if (tex->isRectOpaque(x0, y0, x1, y1)) runClass |= kRunNoBlend;
+    }
+    return runClass;
+}
+
+// Axis-aligned, unrotated in the sheet, corners on whole pixels and texels, and
+// one texel per pixel (a flip still maps centres onto centres).
+bool GLES2Renderer::isPixelAligned(const Quad& q, float texW, float texH) const {
+    if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return false;
+    if (q.bl.v != q.br.v || q.tl.v != q.tr.v || q.bl.u != q.tl.u || q.br.u != q.tr.u) return false;
+    const float sx = m_obDesignSize.width > 0.f ? m_iViewportW / m_obDesignSize.width : 1.f;
+    const float sy = m_obDesignSize.height > 0.f ? m_iViewportH / m_obDesignSize.height : 1.f;
+    const float px0 = q.bl.x * sx, px1 = q.br.x * sx, py0 = q.bl.y * sy, py1 = q.tl.y * sy;
+    const float tu0 = q.bl.u * texW, tu1 = q.br.u * texW, tv0 = q.bl.v * texH, tv1 = q.tl.v * texH;
+    if (px0 == px1 || py0 == py1) return false;
+    return isWhole(px0) && isWhole(px1) && isWhole(py0) && isWhole(py1) && isWhole(tu0) && isWhole(tv0) &&
+           std::fabs(std::fabs(px1 - px0) - std::fabs(tu1 - tu0)) < 1e-3f &&
+           std::fabs(std::fabs(py1 - py0) - std::fabs(tv1 - tv0)) < 1e-3f;
 }
 
 void GLES2Renderer::pushScissor(const Rect& designRect) {

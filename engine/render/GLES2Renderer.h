@@ -1,7 +1,9 @@
 // The GL renderer: GLES2 only (also valid WebGL1: no vertex array objects, no
 // GLES3), one textured and one colour shader, CPU-side batching into a dynamic
-// vertex buffer with a static index buffer, nested scissor clipping.
+// vertex buffer with a static index buffer, nested scissor clipping. Quads that
+// cannot show the difference skip blending, colour and filtering work.
 #pragma once
+#include <cstdint>
 #include <vector>
 #include "QuadBatcher.h"
 #include "Renderer.h"
@@ -31,6 +33,12 @@ public:
 
     static const size_t kMaxQuadsPerBatch = 4096;  // fits 16-bit indices
 
+    // Cheaper drawing for quads where it gives the same pixels: blending off for
+    // opaque pictures at full opacity, no colour multiply for white ones, nearest
+    // sampling where texels land 1:1 on pixels. On by default; off to compare.
+    void setFastPathsEnabled(bool enabled) { m_bFastPaths = enabled; }
+    bool areFastPathsEnabled() const { return m_bFastPaths; }
+
 private:
     struct Program {
         unsigned int id = 0;
@@ -39,9 +47,19 @@ private:
     };
     bool buildProgram(Program& p, const char* vs, const char* fs);
     void flush();
+    uint8_t classifyQuad(const Quad& q, Texture2D* tex, bool standardBlend) const;
+    bool isPixelAligned(const Quad& q, float texW, float texH) const;
+    void drawRun(Texture2D* tex, size_t first, size_t count, uint8_t runClass);
+    void useProgram(const Program& p);
+    void setBlending(bool enabled, const BlendFunc& blend);
     void applyScissor();
 
-    Program m_tTextured, m_tColored;
+    Program m_tTextured, m_tColored, m_tPlainTextured;
+    unsigned int m_uCurrentProgram = 0;  // cached GL state, forgotten every frame
+    int m_iBlendState = -1;              // -1 unknown, 0 off, 1 on with m_tCurrentBlend
+    BlendFunc m_tCurrentBlend;
+    bool m_bFastPaths = true;
+    std::vector<uint8_t> m_vRunClass;
     unsigned int m_uVertexBuffer = 0, m_uIndexBuffer = 0;
     bool m_bReady = false;
     QuadBatcher m_tBatch;
