@@ -299,3 +299,84 @@ TEST_F(ScreenshotTest, ExactFitStretchesDrawingAndClipsToTheSurface) {
 }
 
 }  // namespace
+
+// The cheaper paths (no blending on opaque pictures, no colour multiply on white
+// ones, nearest sampling where texels land 1:1 on pixels) must not move a pixel,
+// including on pictures with a transparent border and on scaled or shifted ones.
+TEST_F(ScreenshotTest, FastPathsLeaveEveryPixelAsItWas) {
+    buildScene();
+    // 40 x 30, opaque except a 2-texel transparent frame and one clear texel at (20, 15).
+    const int tw = 40, th = 30;
+    std::vector<uint8_t> rgba((size_t)tw * th * 4);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            uint8_t* p = &rgba[((size_t)y * tw + x) * 4];
+            p[0] = (uint8_t)(x * 6); p[1] = (uint8_t)(y * 8); p[2] = (uint8_t)((x ^ y) * 5);
+            bool border = x < 2 || y < 2 || x >= tw - 2 || y >= th - 2;
+            p[3] = border || (x == 20 && y == 15) ? 0 : 255;
+        }
+    auto* tex = new Texture2D();
+    tex->initWithRGBA(rgba.data(), tw, th);
+    struct Case { Rect rect; float x, y, scale; uint8_t opacity; Color3B tint; };
+    const Case cases[] = {
+        {Rect(2, 2, 16, 12), 60, 300, 1.f, 255, Color3B::WHITE},      // opaque, 1:1 on pixels
+        {Rect(2, 2, 16, 12), 100.5f, 300.25f, 1.f, 255, Color3B::WHITE},  // opaque, off the grid
+        {Rect(2, 2, 16, 12), 160, 300, 2.5f, 255, Color3B::WHITE},    // scaled: reaches the border
+        {Rect(4, 4, 12, 8), 220, 300, 3.f, 255, Color3B(200, 90, 40)},  // inside, scaled, tinted
+        {Rect(0, 0, 40, 30), 300, 300, 1.f, 255, Color3B::WHITE},     // with its clear border
+        {Rect(14, 10, 14, 10), 360, 300, 1.f, 255, Color3B::WHITE},   // holds the clear texel
+        {Rect(2, 2, 16, 12), 420, 300, 1.f, 128, Color3B::WHITE},     // half opacity
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(tex, c.rect);
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        m_pScene->addChild(s, 5);
+    }
+    tex->release();
+    Sprite* solid = Sprite::create();
+    solid->setTextureRect(Rect(0, 0, 30, 30));
+    solid->setColor(Color3B(10, 200, 30));
+    solid->setPosition(480.5f, 300);
+    m_pScene->addChild(solid, 5);
+
+    m_tRenderer.setFastPathsEnabled(false);
+    std::vector<uint8_t> plain = render();
+    m_tRenderer.setFastPathsEnabled(true);
+    std::vector<uint8_t> fast = render();
+    EXPECT_EQ(differingPixels(plain, fast, 0), 0u);
+    if (differingPixels(plain, fast, 0) != 0) {
+        writePng("render_plain.png", kW, kH, plain);
+        writePng("render_fast.png", kW, kH, fast);
+    }
+    // The clear texel and the border are seen; the interior is opaque.
+    EXPECT_TRUE(tex->isRectOpaque(2, 2, 20, 15));
+    EXPECT_TRUE(tex->isRectOpaque(21, 2, 38, 28));
+    EXPECT_FALSE(tex->isRectOpaque(2, 2, 21, 16));
+    EXPECT_FALSE(tex->isRectOpaque(1, 2, 10, 10));
+    EXPECT_FALSE(tex->isRectOpaque(30, 20, 39, 28));
+    EXPECT_FALSE(tex->isRectOpaque(10, 10, 10, 20)) << "an empty box tells nothing";
+}
+
+// The opacity mask over more than one 64-texel word per row, with the box edges
+// on and off word boundaries.
+TEST_F(ScreenshotTest, OpacityMaskSpansWordsOfARow) {
+    const int tw = 200, th = 3;
+    std::vector<uint8_t> rgba((size_t)tw * th * 4, 255);
+    rgba[((size_t)1 * tw + 130) * 4 + 3] = 254;  // one texel just short of opaque
+    auto* tex = new Texture2D();
+    tex->initWithRGBA(rgba.data(), tw, th);
+    ASSERT_NE(tex->getName(), 0u);
+    struct Box { int x0, y0, x1, y1; bool opaque; };
+    const Box boxes[] = {
+        {0, 0, 200, 1, true},   {0, 0, 200, 3, false}, {0, 0, 130, 3, true},  {131, 0, 200, 3, true},
+        {64, 0, 128, 3, true},  {63, 1, 131, 2, false}, {130, 1, 131, 2, false}, {-5, -5, 130, 9, true},
+        {129, 1, 192, 2, false}, {150, 0, 400, 3, true},
+    };
+    for (const Box& b : boxes)
+        EXPECT_EQ(tex->isRectOpaque(b.x0, b.y0, b.x1, b.y1), b.opaque)
+            << b.x0 << "," << b.y0 << " .. " << b.x1 << "," << b.y1;
+    tex->release();
+}
