@@ -258,8 +258,10 @@ void registerJobs(Jobs& jobs) {
         cairo_translate(cr, w / 2, h / 2);
         cairo_scale(cr, w / 2, h / 2);
         cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.2, 0.05, 0.5);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.2, 0.05, 0);
+        // the pot hides the middle, so the shade stays dark well out towards the rim
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.08, 0.12, 0.05, 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 0.6, 0.08, 0.12, 0.05, 0.4);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.12, 0.05, 0);
         cairo_set_source(cr, p);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_fill(cr);
