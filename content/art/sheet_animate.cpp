@@ -12,8 +12,9 @@ namespace {
 void cleanEffect(cairo_t* cr, double w, double h, int n) {
     double cx = w / 2, cy = h / 2;
     double t = n / 8.0;
-    // a popping ring that widens and thins
-    double rr = w * (0.18 + 0.3 * t);
+    // a popping ring that starts at the bubble's own size (radius 27 of the 90 px frame) and
+    // widens and thins; it and the sparkles stay inside the frame, which is rotated at random
+    double rr = w * (0.3 + 0.18 * t);
     pathCircle(cr, cx, cy, rr);
     setRgb(cr, {1, 1, 1}, 0.9 * (1 - t));
     cairo_set_line_width(cr, 6 * (1 - t) + 1);
@@ -27,7 +28,7 @@ void cleanEffect(cairo_t* cr, double w, double h, int n) {
     // droplets and sparkles flying outwards
     for (int i = 0; i < 8; ++i) {
         double a = i * M_PI / 4 + 0.3;
-        double d = w * (0.15 + 0.32 * t);
+        double d = w * (0.2 + 0.24 * t);
         double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
         double s = (i % 2 ? 5.5 : 4) * (1 - 0.6 * t);
         Rgb c = i % 2 ? hex(0xfff27a) : hex(0x9ae0ff);

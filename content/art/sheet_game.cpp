@@ -284,10 +284,8 @@ void registerJobs(Jobs& jobs) {
     s.add("combo.png", 150, 60, [](cairo_t* cr, double w, double h) {
         // the count is drawn 70 px right of the badge's centre: keep the word clear of it
         cairo_save(cr);
-        cairo_rectangle(cr, 0, 0, w - 34, h);
-        cairo_clip(cr);
-        cairo_translate(cr, -17, 0);
-        sign(cr, w, h, "Combo", hex(0xfff06a), hex(0xff7a1a));
+        cairo_translate(cr, -11, 0);
+        sign(cr, w - 12, h, "Combo", hex(0xfff06a), hex(0xff7a1a));
         cairo_restore(cr);
     });
     s.add("perfect.png", 420, 130, [](cairo_t* cr, double w, double h) {

@@ -2,22 +2,87 @@
 // "<Animal>/<Expression>/<Expression>000n.png".
 #include "Animals.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace art {
+
+namespace {
+
+const int kFrame = 54;
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The ink of one frame around the frame's centre, in frame pixels.
+Box inkBox(int colour, const FacePose& pose) {
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(rec);
+    drawAnimal(cr, colour, 0, 0, kFrame, pose);
+    cairo_destroy(cr);
+    double x, y, w, h;
+    cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
+    cairo_surface_destroy(rec);
+    return {x, y, x + w, y + h};
+}
+
+struct Fit {
+    double scale = 1, dx = 0, dy = 0;
+};
+
+// The largest scale (at most 1) at which [lo, hi], moved by `shift`, stays within +-room.
+double fitScale(double lo, double hi, double shift, double room) {
+    double s = 1;
+    if (lo < 0) s = std::min(s, (room + shift) / -lo);
+    if (hi > 0) s = std::min(s, (room - shift) / hi);
+    return s;
+}
+
+// One fit for all six frames of an expression: hops, shakes and open jaws must stay inside the
+// frame, and a fit that changed from frame to frame would make the animal pulse. A lopsided
+// reach (a jaw dropping) is met by nudging the animal a few pixels rather than shrinking it.
+Fit sequenceFit(int colour, Expression e) {
+    Box u;
+    for (int n = 1; n <= 6; ++n) {
+        Box b = inkBox(colour, expressionFrame(e, n));
+        u = {std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)};
+    }
+    const double room = kFrame / 2.0 - 1, nudge = 4;
+    Fit f;
+    f.dx = std::clamp(-(u.x0 + u.x1) / 2, -nudge, nudge);
+    f.dy = std::clamp(-(u.y0 + u.y1) / 2, -nudge, nudge);
+    f.scale = std::min(fitScale(u.x0, u.x1, f.dx, room), fitScale(u.y0, u.y1, f.dy, room));
+    return f;
+}
+
+// size is the frame's size; the fit was measured at kFrame and scales with it
+void drawFitted(cairo_t* cr, int colour, double cx, double cy, double size, const Fit& f, const FacePose& pose) {
+    cairo_save(cr);
+    cairo_translate(cr, cx + f.dx * size / kFrame, cy + f.dy * size / kFrame);
+    cairo_scale(cr, f.scale, f.scale);
+    drawAnimal(cr, colour, 0, 0, size, pose);
+    cairo_restore(cr);
+}
+
+}  // namespace
 
 void registerJobs(Jobs& jobs) {
     Sheet& s = jobs.sheet("animal/SpriteAnimation");
     const Expression exprs[4] = {Expression::Angry, Expression::Smile, Expression::Sorrow, Expression::Wink};
     for (int c = 0; c < 6; ++c)
-        for (Expression e : exprs)
+        for (Expression e : exprs) {
+            Fit fit = sequenceFit(c, e);
             for (int n = 1; n <= 6; ++n) {
                 char name[96];
                 std::snprintf(name, sizeof name, "%s/%s/%s%04d.png", animalFolder(c), expressionName(e),
                               expressionName(e), n);
                 FacePose pose = expressionFrame(e, n);
-                s.add(name, 54, 54, [c, pose](cairo_t* cr, double w, double h) { drawAnimal(cr, c, w / 2, h / 2, w, pose); });
+                s.add(name, kFrame, kFrame, [c, pose, fit](cairo_t* cr, double w, double h) {
+                    drawFitted(cr, c, w / 2, h / 2, w, fit, pose);
+                });
             }
+        }
     // Review picture: every expression frame at three times play size, one row per animal and
     // expression.
     jobs.preview("expressions_x3.png", 6 * 170 + 120, 24 * 170, [exprs](cairo_t* cr, double w, double h) {
@@ -26,10 +91,11 @@ void registerJobs(Jobs& jobs) {
         for (int c = 0; c < 6; ++c)
             for (int e = 0; e < 4; ++e) {
                 int row = c * 4 + e;
+                Fit fit = sequenceFit(c, exprs[e]);
                 drawText(cr, std::string(animalFolder(c)) + " " + expressionName(exprs[e]), FontKind::Body, 16, 60,
                          row * 170 + 85, kInk, 0, 110);
                 for (int n = 1; n <= 6; ++n)
-                    drawAnimal(cr, c, 120 + (n - 1) * 170 + 85, row * 170 + 85, 162, expressionFrame(exprs[e], n));
+                    drawFitted(cr, c, 120 + (n - 1) * 170 + 85, row * 170 + 85, 162, fit, expressionFrame(exprs[e], n));
             }
     });
 }
