@@ -501,7 +501,7 @@ void drawAnimal(cairo_t* cr, int colour, double cx, double cy, double size, cons
     cairo_save(cr);
     // long ears and crests must stay inside the frame: those animals are drawn a little smaller
     int kind = std::clamp(colour, 0, 5);
-    double fit = kind == 4 ? 0.84 : kind == 0 ? 0.9 : 0.96;
+    double fit = kind == 4 ? 0.84 : kind == 0 ? 0.9 : kind == 1 ? 0.94 : 0.96;
     double shift = kind == 4 ? 0.12 : kind == 0 ? 0.07 : 0.0;
     cairo_translate(cr, cx + pose.dx * u, cy + (pose.dy + shift) * u);
     cairo_scale(cr, u * fit * (1 + pose.squash), u * fit * (1 - pose.squash));

@@ -86,13 +86,14 @@ void drawPoisonBall(cairo_t* cr, double cx, double cy, double r) {
 void drawTimeBomb(cairo_t* cr, double cx, double cy, double r, int frame) {
     double ow = std::max(1.8, r * 0.07);
     double br = r * 0.78;
-    double by = cy + r * 0.14;
+    // body low and the fuse short and bent sideways, so its spark stays inside the bubble's cell
+    double by = cy + r * 0.16;
     // fuse cap and fuse
     pathRoundRect(cr, cx - r * 0.22, by - br - r * 0.12, r * 0.44, r * 0.24, r * 0.06);
     softFill(cr, hex(0x8a8fa0), by - br - r * 0.12, by - br + r * 0.12, ow);
     cairo_new_path(cr);
     cairo_move_to(cr, cx, by - br - r * 0.1);
-    cairo_curve_to(cr, cx + r * 0.1, by - br - r * 0.4, cx + r * 0.35, by - br - r * 0.3, cx + r * 0.45, by - br - r * 0.45);
+    cairo_curve_to(cr, cx + r * 0.1, by - br - r * 0.32, cx + r * 0.3, by - br - r * 0.12, cx + r * 0.5, by - br - r * 0.2);
     setRgb(cr, hex(0x6b4a2b));
     cairo_set_line_width(cr, r * 0.1);
     cairo_stroke(cr);
@@ -113,9 +114,9 @@ void drawTimeBomb(cairo_t* cr, double cx, double cy, double r, int frame) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
     // flickering spark at the fuse tip
-    double sx = cx + r * 0.45, sy = by - br - r * 0.45;
-    double s = r * (0.16 + 0.07 * ((frame % 3) == 0 ? 1 : (frame % 3) == 1 ? 0.3 : 0.7));
-    pathStar(cr, sx, sy, s * 1.6, s * 0.6, 6, frame * 17.0);
+    double sx = cx + r * 0.5, sy = by - br - r * 0.2;
+    double s = r * (0.12 + 0.05 * ((frame % 3) == 0 ? 1 : (frame % 3) == 1 ? 0.3 : 0.7));
+    pathStar(cr, sx, sy, s * 1.3, s * 0.55, 6, frame * 17.0);
     flatFill(cr, hex(0xffd23a), 1, 0);
     pathCircle(cr, sx, sy, s * 0.55);
     setRgb(cr, {1, 1, 0.9});

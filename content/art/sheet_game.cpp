@@ -318,8 +318,9 @@ void registerJobs(Jobs& jobs) {
     }
     s.add("prop_subscript.png", 28, 28, propBadge);
     // cloud obstacles drifting over the board: opaque enough to hide the bubbles behind
-    s.add("yun2.png", 230, 150, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
-    s.add("yun1.png", 260, 170, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 1.0); });
+    // the tallest puff rises a little above the cloud's box, and its outline with it
+    s.add("yun2.png", 230, 150, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 6, 12, w - 12, h - 16, 1.0); });
+    s.add("yun1.png", 260, 170, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 6, 12, w - 12, h - 16, 1.0); });
     addDialogFrames(s);
     jobs.preview("play_screen.png", 540, 960, playScreen);
     jobs.preview("dialogs.png", 960, 900, drawDialogPreview);
