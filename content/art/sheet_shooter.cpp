@@ -22,12 +22,14 @@ std::string num(const char* prefix, int n) {
 }
 
 void tail(cairo_t* cr, double w, double h, double length, double flicker) {
-    // a comet trail fading downwards from the bubble (which sits above the frame's top)
+    // a comet trail fading downwards from the bubble: the frame's top lies 25 px below the
+    // bubble's centre, where the bubble is only about 20 px wide, so the trail starts that
+    // narrow (a wider top would show as a flat cut beside the bubble) and swells just below
     double cx = w / 2;
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - 16, 0);
-    cairo_curve_to(cr, cx - 12 + flicker * 3, h * length * 0.5, cx - 2, h * length * 0.8, cx, h * length);
-    cairo_curve_to(cr, cx + 2, h * length * 0.8, cx + 12 - flicker * 3, h * length * 0.5, cx + 16, 0);
+    cairo_move_to(cr, cx - 10, 0);
+    cairo_curve_to(cr, cx - 15 + flicker * 2, h * length * 0.25, cx - 4, h * length * 0.75, cx, h * length);
+    cairo_curve_to(cr, cx + 4, h * length * 0.75, cx + 15 - flicker * 2, h * length * 0.25, cx + 10, 0);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h * length);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 0.95);
