@@ -13,10 +13,17 @@ namespace art {
 
 namespace {
 
+// The shot counter's plate. The frame is centred on y 110 but the count is drawn at y 115,
+// so the pill fills the frame's upper 24 px (y 103..127) around the count, with a soft shade
+// below it.
 void hudPlate(cairo_t* cr, double w, double h) {
-    pathRoundRect(cr, 2, 2, w - 4, h - 4, h / 2 - 2);
-    softFill(cr, hex(0x3a5fa8), 0, h, 2.5, 0.35, 0.25);
-    pathRoundRect(cr, 6, 5, w - 12, h * 0.3, h * 0.15);
+    const double top = 1, ph = 24;
+    pathEllipse(cr, w / 2, top + ph + 2, w / 2 - 3, 4);
+    setRgb(cr, {0.05, 0.08, 0.15}, 0.25);
+    cairo_fill(cr);
+    pathRoundRect(cr, 2, top, w - 4, ph, ph / 2);
+    softFill(cr, hex(0x3a5fa8), top, top + ph, 2.5, 0.35, 0.25);
+    pathRoundRect(cr, 7, top + 3, w - 14, ph * 0.28, ph * 0.14);
     setRgb(cr, {1, 1, 1}, 0.3);
     cairo_fill(cr);
 }
