@@ -17,13 +17,19 @@ struct GlyphStyle {
 
 // Every digit of a sheet gets the size at which "0" fills the cell (less the outline), so the
 // row reads evenly and the narrow "1" is not blown up.
-void drawDigit(cairo_t* cr, const std::string& ch, double x, double w, double h, const GlyphStyle& st) {
+// maxInk: the widest a character may be, outline included, as a fraction of the cell; the
+// digit pictures are laid out 10 % closer than their width, so a wide "4" would run into its
+// neighbours.
+void drawDigit(cairo_t* cr, const std::string& ch, double x, double w, double h, const GlyphStyle& st,
+               double maxInk = 1.0) {
     double ow = std::max(1.0, h * st.outline);
     double boxW = (w - 2 * ow - 1) * st.fontScale, boxH = (h - 2 * ow - 1) * st.fontScale;
     double size = fitTextSize(cr, "0", FontKind::Title, boxW, boxH);
     // wide cells get chunkier digits rather than big gaps between them
     double inkW = textWidth(cr, "0", FontKind::Title, size);
     double stretch = inkW > 0 ? std::clamp(boxW * 0.85 / inkW, 1.0, 1.35) : 1.0;
+    double chW = textWidth(cr, ch, FontKind::Title, size);
+    if (chW > 0 && chW * stretch + 2 * ow > maxInk * w) stretch = std::max(0.7, (maxInk * w - 2 * ow) / chW);
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, 0);
     cairo_scale(cr, stretch, 1);
@@ -40,7 +46,7 @@ void glyphSheet(Jobs& jobs, const std::string& path, int gw, int gh, GlyphStyle 
 void digitPictures(Jobs& jobs, const std::string& key, int gw, int gh, GlyphStyle st) {
     for (int d = 0; d < 10; ++d) {
         std::string ch = std::to_string(d);
-        jobs.image(key + ch + ".png", gw, gh, [ch, st](cairo_t* cr, double w, double h) { drawDigit(cr, ch, 0, w, h, st); });
+        jobs.image(key + ch + ".png", gw, gh, [ch, st](cairo_t* cr, double w, double h) { drawDigit(cr, ch, 0, w, h, st, 0.88); });
     }
     jobs.image(key + "p.png", gw, gh, [st](cairo_t* cr, double w, double h) {
         double r = h * 0.1;
