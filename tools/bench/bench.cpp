@@ -2,7 +2,8 @@
 // level it times the frame cycle (actions, the scene's update and the physics
 // step) and the drawing of one frame separately (CPU time of the process,
 // so the software GL driver's threads count), and reports the medians and the
-// peak memory. Run: bubble-ark-bench [--frames N] [--no-gl]
+// peak memory, with the quads and draw calls of a frame. Run:
+// bubble-ark-bench [--frames N] [--no-gl]
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/render/Renderer.h"
 #include "headless/HeadlessHost.h"
 
 namespace {
@@ -57,6 +59,7 @@ std::string readFile(const std::string& path) {
 struct Result {
     double cycleMs = 0, drawMs = 0, drawCpuMs = 0;
     int bubbles = 0;
+    unsigned int drawCalls = 0, quads = 0;  // of the last frame, from the renderer
 };
 
 // One scene on one level: wait for play, then time `frames` frames, firing a
@@ -104,6 +107,8 @@ Result runLevel(const std::string& fixture, int frames, bool withGL, bool shoot)
         draw.push_back(w2 - w1);
         drawCpu.push_back(p2 - p1);
     }
+    r.drawCalls = host.renderer()->getDrawCalls();
+    r.quads = host.renderer()->getQuadCount();
     r.cycleMs = median(cycle);
     r.drawMs = median(draw);
     r.drawCpuMs = median(drawCpu);
@@ -132,8 +137,9 @@ int main(int argc, char** argv) {
                 withGL ? "GLES2 (offscreen)" : "the null renderer");
     for (const Level& level : levels) {
         Result r = runLevel(level.fixture, frames, withGL, level.shoot);
-        std::printf("%-16s %4d cells  frame cycle median %.3f ms (CPU)  draw median %.3f ms (wall), %.3f ms (CPU, all threads)\n",
-                    level.name, r.bubbles, r.cycleMs, r.drawMs, r.drawCpuMs);
+        std::printf("%-16s %4d cells  frame cycle median %.3f ms (CPU)  draw median %.3f ms (wall), %.3f ms (CPU, all threads)"
+                    "  %u quads in %u draw calls\n",
+                    level.name, r.bubbles, r.cycleMs, r.drawMs, r.drawCpuMs, r.quads, r.drawCalls);
     }
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
