@@ -10,6 +10,7 @@
 #include "AppDelegate.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "headless/HeadlessHost.h"
 #include "headless/InputScript.h"
 #include "headless/ShowcaseScene.h"
@@ -27,6 +28,8 @@ const char* kUsage =
     "  --scene NAME         first scene (game, showcase, ...)\n"
     "  --story S --level L  story and level for --scene game (1-based)\n"
     "  --dump FILE          write the game state as JSON when the run ends\n"
+    "  --clock SECONDS      headless: the game's clock starts at this time (seconds since\n"
+    "                       1970) and runs with the virtual frames, so a run repeats exactly\n"
     "  --log-touches        log every touch the showcase scene receives\n"
     "  --no-audio           keep the sound off\n"
     "  --help               this text\n";
@@ -38,6 +41,7 @@ struct CommandLine {
     LaunchOptions launch;
     bool logTouches = false;
     bool audio = true;
+    long long clock = -1;  // -1: the machine's clock
 };
 
 bool isDirectory(const std::string& path) {
@@ -87,6 +91,16 @@ int parse(int argc, char** argv, CommandLine& cl) {
             if (arg == "--frames") cl.frames = n;
             else if (arg == "--story") cl.launch.story = n;
             else cl.launch.level = n;
+        } else if (arg == "--clock") {
+            if (!value(v)) return 2;
+            char* end = nullptr;
+            errno = 0;
+            long long t = std::strtoll(v, &end, 10);
+            if (errno != 0 || !*v || *end != '\0' || t < 0) {
+                std::fprintf(stderr, "bubble-ark: --clock wants seconds since 1970, not \"%s\"\n", v);
+                return 2;
+            }
+            cl.clock = t;
         } else if (arg == "--screenshot") {
             if (!value(v)) return 2;
             cl.screenshot = v;
@@ -169,6 +183,12 @@ int runHeadless(const CommandLine& cl, const InputScript& script) {
         return 1;
     }
     host.setInputScript(script);
+    if (cl.clock >= 0) {
+        // The game seeds its random draws from the clock; a clock that follows the
+        // virtual frames makes the same input give the same game on every run.
+        const long long start = cl.clock;
+        engine::setTimeOverride([start, &host] { return static_cast<time_t>(start + host.frame() / 60); });
+    }
     host.launch(cl.launch);
     host.step(cl.frames > 0 ? cl.frames : 600);
     int code = 0;

@@ -60,6 +60,7 @@ TEST_F(CommandLine, BadOptionsAndFilesExitWithTwoAndAMessage) {
         {"--assets /nonexistent/assets", "\"/nonexistent/assets\" is not a directory"},
         {"--headless --screenshot /nonexistent/dir/out.png", "cannot write \"/nonexistent/dir/out.png\""},
         {"--headless --scene nowhere", "no scene \"nowhere\""},
+        {"--clock soon", "--clock wants seconds since 1970"},
     };
     for (const auto& c : cases) {
         Result r = run("--data-dir " + dir / "data" + " " + c.args);
@@ -80,6 +81,21 @@ TEST_F(CommandLine, HeadlessRunWritesScreenshot) {
     std::string bytes = readText(png);
     ASSERT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(CommandLine, PinnedClockMakesAScriptedGameRepeat) {
+    // Two shots on the first level; the launcher's colours come from clock-seeded draws.
+    writeText(dir / "shots.txt", "200 down 200 700\n215 up 200 700\n330 down 340 700\n345 up 340 700\n");
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string dump = dir / ("dump" + std::to_string(i) + ".json");
+        Result r = run("--headless --scene game --story 1 --level 1 --frames 480 --clock 1700000000 --input " +
+                       dir / "shots.txt" + " --dump " + dump + " --data-dir " + dir / ("data" + std::to_string(i)));
+        ASSERT_EQ(r.code, 0) << r.output;
+        dumps[i] = readText(dump);
+        ASSERT_NE(dumps[i].find("\"cells\""), std::string::npos) << dumps[i];
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 }  // namespace
