@@ -69,13 +69,9 @@ void pathCloud(cairo_t* cr, double x, double y, double w, double h) {
     cairo_close_path(cr);
 }
 
-void softFill(cairo_t* cr, Rgb base, double y0, double y1, double ow, double light, double dark) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    Rgb top = lighten(base, light), bot = darken(base, dark);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bot.r, bot.g, bot.b);
-    cairo_set_source(cr, p);
+// Fills the current path with the current source and, for a width above 0,
+// strokes it in the ink colour: the dark outline every shape of the look wears.
+static void fillWithOutline(cairo_t* cr, double ow) {
     if (ow > 0) {
         cairo_fill_preserve(cr);
         setRgb(cr, kInk);
@@ -85,6 +81,16 @@ void softFill(cairo_t* cr, Rgb base, double y0, double y1, double ow, double lig
     } else {
         cairo_fill(cr);
     }
+}
+
+void softFill(cairo_t* cr, Rgb base, double y0, double y1, double ow, double light, double dark) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    Rgb top = lighten(base, light), bot = darken(base, dark);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bot.r, bot.g, bot.b);
+    cairo_set_source(cr, p);
+    fillWithOutline(cr, ow);
     cairo_pattern_destroy(p);
 }
 
@@ -95,29 +101,13 @@ void softFillRadial(cairo_t* cr, Rgb base, double cx, double cy, double r, doubl
     cairo_pattern_add_color_stop_rgb(p, 0.6, base.r, base.g, base.b);
     cairo_pattern_add_color_stop_rgb(p, 1, bot.r, bot.g, bot.b);
     cairo_set_source(cr, p);
-    if (ow > 0) {
-        cairo_fill_preserve(cr);
-        setRgb(cr, kInk);
-        cairo_set_line_width(cr, ow);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-    } else {
-        cairo_fill(cr);
-    }
+    fillWithOutline(cr, ow);
     cairo_pattern_destroy(p);
 }
 
 void flatFill(cairo_t* cr, Rgb c, double a, double ow) {
     setRgb(cr, c, a);
-    if (ow > 0) {
-        cairo_fill_preserve(cr);
-        setRgb(cr, kInk);
-        cairo_set_line_width(cr, ow);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-    } else {
-        cairo_fill(cr);
-    }
+    fillWithOutline(cr, ow);
 }
 
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
