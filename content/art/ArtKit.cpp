@@ -110,6 +110,28 @@ void flatFill(cairo_t* cr, Rgb c, double a, double ow) {
     fillWithOutline(cr, ow);
 }
 
+void fillLinearRect(cairo_t* cr, double w, double h, double x1, double y1, std::initializer_list<ColorStop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, x1, y1);
+    for (const ColorStop& s : stops) cairo_pattern_add_color_stop_rgba(p, s.offset, s.r, s.g, s.b, s.a);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void fillRadialEllipse(cairo_t* cr, double w, double h, std::initializer_list<ColorStop> stops) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    for (const ColorStop& s : stops) cairo_pattern_add_color_stop_rgba(p, s.offset, s.r, s.g, s.b, s.a);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

@@ -6,6 +6,7 @@
 #include "ArtFonts.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace art {
@@ -38,6 +39,15 @@ void softFill(cairo_t* cr, Rgb base, double y0, double y1, double ow, double lig
 // Radial variant, light centre at (cx, cy) offset up-left.
 void softFillRadial(cairo_t* cr, Rgb base, double cx, double cy, double r, double ow);
 void flatFill(cairo_t* cr, Rgb c, double a, double ow);
+
+// One colour stop of a gradient: offset 0..1, colour and alpha.
+struct ColorStop {
+    double offset, r, g, b, a;
+};
+// Fills the rectangle (0, 0, w, h) with a linear gradient running from (0, 0) to (x1, y1).
+void fillLinearRect(cairo_t* cr, double w, double h, double x1, double y1, std::initializer_list<ColorStop> stops);
+// Fills the ellipse inscribed in (0, 0, w, h) with a radial gradient from its centre out.
+void fillRadialEllipse(cairo_t* cr, double w, double h, std::initializer_list<ColorStop> stops);
 // A soft white gloss ellipse (the "shine" of round things).
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.7);
 

@@ -132,14 +132,12 @@ void highLine(cairo_t* cr, double w, double h) {
 
 void warningSide(cairo_t* cr, double w, double h) {
     // red glow from the left edge inwards; the scene mirrors it for the right side
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.1, 0.05, 0.7);
-    cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.1, 0.05, 0.25);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.1, 0.05, 0);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillLinearRect(cr, w, h, w, 0,
+                   {
+                       {0, 1, 0.1, 0.05, 0.7},
+                       {0.35, 1, 0.1, 0.05, 0.25},
+                       {1, 1, 0.1, 0.05, 0}
+                   });
 }
 
 void sign(cairo_t* cr, double w, double h, const std::string& text, Rgb top, Rgb bottom) {
@@ -261,19 +259,13 @@ void registerJobs(Jobs& jobs) {
     s.add("upper_cloud.png", 540, 110, upperCloud);
     s.add("meadow.png", 540, 126, meadow);
     s.add("shooter_shadow.png", 150, 34, [](cairo_t* cr, double w, double h) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w / 2, h / 2);
-        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
         // the pot hides the middle, so the shade stays dark well out towards the rim
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.08, 0.12, 0.05, 0.55);
-        cairo_pattern_add_color_stop_rgba(p, 0.6, 0.08, 0.12, 0.05, 0.4);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.12, 0.05, 0);
-        cairo_set_source(cr, p);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        cairo_restore(cr);
+        fillRadialEllipse(cr, w, h,
+                          {
+                              {0, 0.08, 0.12, 0.05, 0.55},
+                              {0.6, 0.08, 0.12, 0.05, 0.4},
+                              {1, 0.08, 0.12, 0.05, 0}
+                          });
     });
     s.add("bottom_bracket.png", 540, 30, bottomBracket);
     s.add("change_sprite.png", 64, 64, changeSprite);
@@ -304,15 +296,13 @@ void registerJobs(Jobs& jobs) {
     s.add("go.png", 420, 220, [](cairo_t* cr, double w, double h) { sign(cr, w, h, "Go!", hex(0xc8ff8a), hex(0x2ab84a)); });
     s.add("warning_red_bc.png", 270, 960, warningSide);
     s.add("lefttensprite_back.png", 540, 140, [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.1, 0.25, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.25, 0.1, 0.1, 0.25, 0.75);
-        cairo_pattern_add_color_stop_rgba(p, 0.75, 0.1, 0.1, 0.25, 0.75);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.1, 0.25, 0);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillLinearRect(cr, w, h, 0, h,
+                       {
+                           {0, 0.1, 0.1, 0.25, 0},
+                           {0.25, 0.1, 0.1, 0.25, 0.75},
+                           {0.75, 0.1, 0.1, 0.25, 0.75},
+                           {1, 0.1, 0.1, 0.25, 0}
+                       });
     });
     s.add("lefttensprite_title.png", 440, 90, [](cairo_t* cr, double w, double h) {
         drawText(cr, "10 shots left!", FontKind::Title, 52, w / 2, h / 2, {1, 1, 1}, 5, w - 10);

@@ -9,16 +9,14 @@ namespace art {
 namespace {
 
 void banner(cairo_t* cr, double w, double h) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.2, 0.5, 0.95, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.18, 0.25, 0.55, 0.98, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 0.15, 0.4, 0.9, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 0.82, 0.25, 0.55, 0.98, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.2, 0.5, 0.95, 0);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillLinearRect(cr, w, h, 0, h,
+                   {
+                       {0, 0.2, 0.5, 0.95, 0},
+                       {0.18, 0.25, 0.55, 0.98, 0.9},
+                       {0.5, 0.15, 0.4, 0.9, 0.95},
+                       {0.82, 0.25, 0.55, 0.98, 0.9},
+                       {1, 0.2, 0.5, 0.95, 0}
+                   });
     for (double y : {h * 0.2, h * 0.8}) {
         cairo_move_to(cr, 0, y);
         cairo_line_to(cr, w, y);
@@ -29,18 +27,12 @@ void banner(cairo_t* cr, double w, double h) {
 }
 
 void lightStreak(cairo_t* cr, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 0.4, 0.7, 0.9, 1, 0.4);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.7, 0.9, 1, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
+    fillRadialEllipse(cr, w, h,
+                      {
+                          {0, 1, 1, 1, 0.9},
+                          {0.4, 0.7, 0.9, 1, 0.4},
+                          {1, 0.7, 0.9, 1, 0}
+                      });
 }
 
 void title(cairo_t* cr, double w, double h, const std::string& text, int icon) {
@@ -94,14 +86,12 @@ void registerJobs(Jobs& jobs) {
         flatFill(cr, kInk, 1, 0);
     });
     s.add("prop_cross_line.png", 540, 20, [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.5, 0.8, 1, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.5, 0.8, 1, 0);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillLinearRect(cr, w, h, 0, h,
+                       {
+                           {0, 0.5, 0.8, 1, 0},
+                           {0.5, 1, 1, 1, 0.95},
+                           {1, 0.5, 0.8, 1, 0}
+                       });
     });
 }
 
