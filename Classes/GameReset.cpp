@@ -1,0 +1,5 @@
+// The game's one reset point.
+#include "GameReset.h"
+#include "GameGlobals.h"
+
+void resetGameState() { resetGameGlobals(); }
