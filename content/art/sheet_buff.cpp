@@ -83,10 +83,10 @@ void registerJobs(Jobs& jobs) {
             cairo_restore(cr);
         }
         // grey the right half
-        cairo_surface_t* s = cairo_get_target(cr);
-        cairo_surface_flush(s);
-        unsigned char* d = cairo_image_surface_get_data(s);
-        int stride = cairo_image_surface_get_stride(s);
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_flush(target);
+        unsigned char* d = cairo_image_surface_get_data(target);
+        int stride = cairo_image_surface_get_stride(target);
         for (int y = 0; y < (int)h; ++y)
             for (int x = 540; x < (int)w; ++x) {
                 unsigned char* p = d + y * stride + x * 4;
