@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (game, content, tools, tests),
-# runs every test, then runs the suite once more under ASan and UBSan.
+# runs every test, then runs the suite once more under ASan and UBSan. Both
+# builds treat compiler warnings as errors, so a new warning fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
 (cd build && ctest --output-on-failure -j"$JOBS")
 
 if [ "${BA_SKIP_SANITIZERS:-0}" != "1" ]; then
   # The sanitizer build reuses the content generated above instead of making it again.
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBA_SANITIZE=ON -DBA_BUILD_CONTENT=OFF \
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBA_SANITIZE=ON -DBA_WERROR=ON -DBA_BUILD_CONTENT=OFF \
         -DBA_ASSETS_OVERRIDE="$(pwd)/build/assets" >/dev/null
   cmake --build build-asan -j"$JOBS"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

@@ -93,7 +93,7 @@ void registerJobs(Jobs& jobs) {
                 int g = (p[0] * 11 + p[1] * 59 + p[2] * 30) / 100;
                 p[0] = p[1] = p[2] = (unsigned char)g;
             }
-        cairo_surface_mark_dirty(s);
+        cairo_surface_mark_dirty(target);
         // big faces for detail
         for (int c = 0; c < 6; ++c) drawAnimal(cr, c, 60 + c * 90, h - 50, 80);
     });
