@@ -5,14 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libbox2d-dev libtinyxml-dev libsqlite3-dev
+  libbox2d-dev libtinyxml-dev
   libsdl2-dev libsdl2-mixer-dev
-  libgles-dev libegl-dev libgles2-mesa-dev libegl-mesa0 libgl1-mesa-dri
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libfreetype-dev zlib1g-dev
-  googletest libgtest-dev libgmock-dev
-  libcairo2-dev librsvg2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core
+  googletest libgtest-dev
+  libcairo2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core
   fluidsynth fluid-soundfont-gm vorbis-tools lame
-  xvfb xdotool
+  libx11-dev xvfb xdotool
 )
 
 missing=()
