@@ -23,10 +23,15 @@ namespace {
 
 // The GL driver keeps a few allocations for the life of the process (and
 // unloads before the leak check can name them); they are not ours to free.
+// The constructor and destructor are user-provided in every build, so that a
+// scope guard of this type never counts as an unused variable.
 struct DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
+#else
+    DriverAllocations() {}
+    ~DriverAllocations() {}
 #endif
 };
 
@@ -110,7 +115,6 @@ protected:
         if (m_pScene) m_pScene->release();
         m_pScene = nullptr;
         render_test::RenderTest::TearDown();
-        setGLContextAvailable(false);
     }
 
     void buildScene() {
