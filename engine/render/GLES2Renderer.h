@@ -1,7 +1,8 @@
 // The GL renderer: GLES2 only (also valid WebGL1: no vertex array objects, no
-// GLES3), one textured and one colour shader, CPU-side batching into a dynamic
-// vertex buffer with a static index buffer, nested scissor clipping. Quads that
-// cannot show the difference skip blending, colour and filtering work.
+// GLES3), tinted and plain textured shaders and a colour one, CPU-side batching
+// into a dynamic vertex buffer with a static index buffer, nested scissor
+// clipping, and the GL textures. Quads that cannot show the difference skip
+// blending, colour and filtering work.
 #pragma once
 #include <cstdint>
 #include <vector>

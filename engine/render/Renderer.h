@@ -1,6 +1,7 @@
 // The drawing seam between nodes and GL. Nodes hand over quads already in
 // design space; the renderer batches consecutive quads that share a texture
-// and blend function. GLES2Renderer draws them, NullRenderer counts them.
+// and blend function, and holds the textures' pixels under its own handles.
+// GLES2Renderer draws them, NullRenderer counts them.
 #pragma once
 #include <cstdint>
 #include <string>
