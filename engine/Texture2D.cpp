@@ -1,6 +1,6 @@
-// RGBA8 textures. Pixels stay on the CPU until a GL context exists; after the
-// upload they are dropped when the texture can be rebuilt from its file or by
-// its reload function, and kept otherwise (generated pictures).
+// RGBA8 textures. Pixels stay on the CPU until the renderer can hold them; after
+// the upload they are dropped when the texture can be rebuilt from its file or
+// by its reload function, and kept otherwise (generated pictures).
 #include "Texture2D.h"
 #include <algorithm>
 #include "Image.h"
