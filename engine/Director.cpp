@@ -3,6 +3,7 @@
 #include "Director.h"
 #include <algorithm>
 #include "ActionManager.h"
+#include "AppSettings.h"
 #include "KeypadDispatcher.h"
 #include "Log.h"
 #include "Scene.h"
@@ -18,7 +19,6 @@ namespace {
 Director* s_pDirector = nullptr;
 constexpr float kMaxFrameDelta = 1.f / 20.f;
 constexpr size_t kMaxActiveTouches = 10;
-const Size kDefaultDesignSize(540.f, 960.f);
 
 void drainPool() {
     // Destructors may autorelease more objects; drain until nothing is left.
@@ -361,7 +361,8 @@ Size Director::getWinSize() const {
         Size s = m_pGLView->getDesignResolutionSize();
         if (s.width > 0.f && s.height > 0.f) return s;
     }
-    return kDefaultDesignSize;
+    // No view yet (tests, the first frames of a host): the application's size.
+    return getAppSettings().obDesignSize;
 }
 
 Size Director::getWinSizeInPixels() const {

@@ -9,12 +9,15 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "AppSettings.h"
 #include "Log.h"
 
 namespace engine {
 namespace {
 
 FileUtils* s_pFileUtils = nullptr;
+// The data directory of an application that did not name its own.
+const char* const kNeutralDataDirName = "engine-app";
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -128,7 +131,8 @@ std::string FileUtils::getWritablePath() {
         } else {
             base = "/tmp/";
         }
-        setWritablePath(base + "bubble-ark/");
+        const std::string& name = getAppSettings().strDataDirName;
+        setWritablePath(base + (name.empty() ? kNeutralDataDirName : name) + "/");
     }
     return m_strWritablePath;
 }

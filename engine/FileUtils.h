@@ -27,7 +27,8 @@ public:
 
     // ---- writable directory ------------------------------------------------
     // Always ends with '/'; created (with its parents) when missing. The default
-    // is $XDG_DATA_HOME/bubble-ark/ or ~/.local/share/bubble-ark/.
+    // is the application's data directory name (AppSettings) below
+    // $XDG_DATA_HOME or ~/.local/share.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stb_truetype.h>
 #include <vector>
+#include "AppSettings.h"
 #include "FileUtils.h"
 #include "Log.h"
 #include "Texture2D.h"
@@ -21,8 +22,13 @@ struct LoadedFont {
     bool bOk = false;
 };
 
-LoadedFont* fontForFile(const std::string& path) {
+std::map<std::string, std::unique_ptr<LoadedFont>>& loadedFonts() {
     static std::map<std::string, std::unique_ptr<LoadedFont>> s_fonts;
+    return s_fonts;
+}
+
+LoadedFont* fontForFile(const std::string& path) {
+    auto& s_fonts = loadedFonts();
     auto it = s_fonts.find(path);
     if (it != s_fonts.end()) return it->second->bOk ? it->second.get() : nullptr;
     auto f = std::make_unique<LoadedFont>();
@@ -119,6 +125,10 @@ std::vector<std::vector<uint32_t>> layoutLines(const stbtt_fontinfo& f, float sc
 
 LabelTTF::LabelTTF() = default;
 
+void LabelTTF::purgeFontCache() { loadedFonts().clear(); }
+
+size_t LabelTTF::getCachedFontCount() { return loadedFonts().size(); }
+
 LabelTTF::~LabelTTF() {
     if (m_pTexture) m_pTexture->setReloadFunction(nullptr);
 }
@@ -172,9 +182,7 @@ std::string LabelTTF::resolveFontFile(const std::string& fontName) {
         candidates.push_back(fontName);
         candidates.push_back("fonts/" + fontName);
     }
-    candidates.push_back("fonts/DefaultFont.ttf");
-    candidates.push_back("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
-    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    for (const std::string& f : getAppSettings().vFallbackFonts) candidates.push_back(f);
     for (const std::string& c : candidates) {
         std::string full = fu->fullPathForFilename(c);
         if (fu->isFileExist(full)) return full;

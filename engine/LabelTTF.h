@@ -1,6 +1,6 @@
 // Text label drawn from a TrueType font into a texture (white glyphs tinted by
-// the label's colour). Every font name maps to the bundled default font, so the
-// same text looks the same on every platform; re-rendered after a context loss.
+// the label's colour). A name that is no font file falls back to the
+// application's fallback fonts (AppSettings); re-rendered after a context loss.
 #pragma once
 #include <string>
 #include "Sprite.h"
@@ -38,6 +38,10 @@ public:
 
     // The font file every name resolves to (empty when no font could be found).
     static std::string resolveFontFile(const std::string& fontName);
+    // Font files are read once per path and kept; a purge reads them afresh.
+    // Labels alive keep their textures: they only re-render on their next change.
+    static void purgeFontCache();
+    static size_t getCachedFontCount();
 
 private:
     void updateTexture();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include "AppSettings.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,11 @@ void log(const char* fmt, ...) {
     if (sinkSlot()) {
         sinkSlot()(line);
     } else {
-        std::fprintf(stderr, "bubble-ark: %s\n", line.c_str());
+        const std::string& tag = getAppSettings().strLogTag;
+        if (tag.empty())
+            std::fprintf(stderr, "%s\n", line.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", tag.c_str(), line.c_str());
     }
 }
 

@@ -1,5 +1,5 @@
 // The one log call of the engine and the game: printf-style, one line per call on
-// stderr with a fixed prefix, or into a sink that tests install to read the lines.
+// stderr behind the application's log tag, or into a sink that tests install to read the lines.
 #pragma once
 #include <functional>
 #include <string>

@@ -56,4 +56,11 @@ void clearTimeOverride() { s_fnTime = nullptr; }
 void setRandOverride(std::function<int()> next) { s_fnRand = std::move(next); }
 void clearRandOverride() { s_fnRand = nullptr; }
 
+void resetRandom() {
+    s_uState = 0;
+    s_bSeeded = false;
+    s_fnTime = nullptr;
+    s_fnRand = nullptr;
+}
+
 }  // namespace engine

@@ -28,5 +28,7 @@ void setTimeOverride(std::function<time_t()> now);
 void clearTimeOverride();
 void setRandOverride(std::function<int()> next);
 void clearRandOverride();
+// Back to the state at load: unseeded (the first rand() seeds with 1), real clock.
+void resetRandom();
 
 }  // namespace engine

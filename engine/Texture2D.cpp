@@ -1,11 +1,11 @@
-// RGBA8 textures. Pixels stay on the CPU until a GL context exists; after the
-// upload they are dropped when the texture can be rebuilt from its file or by
-// its reload function, and kept otherwise (generated pictures).
+// RGBA8 textures. Pixels stay on the CPU until the renderer can hold them; after
+// the upload they are dropped when the texture can be rebuilt from its file or
+// by its reload function, and kept otherwise (generated pictures).
 #include "Texture2D.h"
-#include <GLES2/gl2.h>
 #include <algorithm>
 #include "Image.h"
 #include "Log.h"
+#include "render/Renderer.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePa
     m_iHeight = image.height;
     m_vPixels = std::move(image.rgba);
     m_strPath = sourcePath;
-    if (isGLContextAvailable()) {
+    if (Renderer::getInstance()->canHoldTextures()) {
         upload();
     } else if (!m_strPath.empty()) {
         m_vPixels.clear();  // decoded again from the file if a context comes
@@ -69,27 +69,32 @@ bool Texture2D::initWithAlpha(const uint8_t* alpha, int width, int height) {
     return initWithImageData(std::move(d));
 }
 
+bool Texture2D::isHeldByCurrentRenderer() const {
+    const Renderer* r = Renderer::getInstance();
+    return m_uName != 0 && m_uNameOwner == r->getSerial() && r->canHoldTextures();
+}
+
 unsigned int Texture2D::getName() {
-    if (m_uName == 0 && isGLContextAvailable()) {
-        if (m_vPixels.empty()) onGLContextRestored();  // lost earlier and never rebuilt
+    Renderer* r = Renderer::getInstance();
+    if (!r->canHoldTextures()) return 0;
+    if (m_uName != 0 && m_uNameOwner != r->getSerial()) m_uName = 0;  // another renderer's handle
+    if (m_uName == 0) {
+        if (m_vPixels.empty()) onGLContextRestored();  // dropped earlier: rebuild from the source
         else upload();
     }
     return m_uName;
 }
 
 void Texture2D::upload() {
-    if (m_vPixels.empty() || !isGLContextAvailable()) return;
-    if (m_uName == 0) glGenTextures(1, &m_uName);
-    glBindTexture(GL_TEXTURE_2D, m_uName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLint filter = m_bAntiAlias ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    // Clamp: the only wrap mode GLES2 allows for non-power-of-two sheets.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_iWidth, m_iHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_vPixels.data());
+    Renderer* r = Renderer::getInstance();
+    if (m_vPixels.empty() || !r->canHoldTextures()) return;
+    if (m_uName != 0 && m_uNameOwner != r->getSerial()) m_uName = 0;
+    if (m_uName == 0) {
+        m_uName = r->createTexture();
+        m_uNameOwner = r->getSerial();
+    }
+    if (m_uName == 0) return;
+    r->uploadTexture(m_uName, m_iWidth, m_iHeight, m_vPixels.data(), m_bAntiAlias);
     buildOpaqueMask();
     if (!m_strPath.empty() || m_fnReload) {
         m_vPixels.clear();
@@ -131,27 +136,21 @@ bool Texture2D::isRectOpaque(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
+// A handle of a renderer that is gone, replaced or without its context is only
+// forgotten: it means nothing to the current one.
 void Texture2D::deleteGLName() {
-    if (m_uName != 0 && isGLContextAvailable()) glDeleteTextures(1, &m_uName);
+    if (isHeldByCurrentRenderer()) Renderer::getInstance()->deleteTexture(m_uName);
     m_uName = 0;
 }
 
 void Texture2D::setAntiAliasTexParameters() {
     m_bAntiAlias = true;
-    if (m_uName && isGLContextAvailable()) {
-        glBindTexture(GL_TEXTURE_2D, m_uName);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
+    if (isHeldByCurrentRenderer()) Renderer::getInstance()->setTextureSmooth(m_uName, true);
 }
 
 void Texture2D::setAliasTexParameters() {
     m_bAntiAlias = false;
-    if (m_uName && isGLContextAvailable()) {
-        glBindTexture(GL_TEXTURE_2D, m_uName);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    if (isHeldByCurrentRenderer()) Renderer::getInstance()->setTextureSmooth(m_uName, false);
 }
 
 void Texture2D::onGLContextLost() { m_uName = 0; }

@@ -1,6 +1,6 @@
 // An RGBA8 texture. Its size is known without a GL context (headless runs create
-// sprites from it); the GL name exists only while a context is available and is
-// rebuilt through the GL resource registry after a context loss.
+// sprites from it); the renderer's handle exists only while the renderer can hold
+// textures and is rebuilt through the GL resource registry after a context loss.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,8 @@ public:
     Size getContentSize() const { return Size((float)m_iWidth, (float)m_iHeight); }
     const std::string& getPath() const { return m_strPath; }
 
-    // GL texture name; uploads lazily on first use when a context exists; 0 without GL.
+    // The current renderer's handle; uploads lazily on first use (also after the
+    // renderer was replaced); 0 while the renderer holds no textures.
     unsigned int getName();
     bool hasPixels() const { return !m_vPixels.empty(); }
 
@@ -61,10 +62,13 @@ public:
 private:
     void upload();
     void deleteGLName();
+    // True when the handle is the current renderer's, which can still use it.
+    bool isHeldByCurrentRenderer() const;
     void buildOpaqueMask();
 
     int m_iWidth = 0, m_iHeight = 0;
     unsigned int m_uName = 0;
+    unsigned int m_uNameOwner = 0;  // serial of the renderer that gave m_uName
     bool m_bAntiAlias = true;
     std::string m_strPath;
     std::vector<uint8_t> m_vPixels;  // kept until uploaded, or for good when there is no file

@@ -1,6 +1,8 @@
 // Umbrella include: every public engine header.
 #pragma once
 #include "Types.h"
+#include "AppSettings.h"
+#include "EngineReset.h"
 #include "Ref.h"
 #include "Node.h"
 #include "Scheduler.h"

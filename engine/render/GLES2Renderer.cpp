@@ -97,16 +97,27 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+const GLES2Renderer::ProgramSource GLES2Renderer::kPrograms[] = {
+    {&GLES2Renderer::m_tTextured, kTexturedFragment},
+    {&GLES2Renderer::m_tColored, kColoredFragment},
+    {&GLES2Renderer::m_tPlainTextured, kPlainTexturedFragment},
+};
+
 GLES2Renderer::GLES2Renderer() = default;
 
 GLES2Renderer::~GLES2Renderer() {
     if (m_bReady && isGLContextAvailable()) {
-        glDeleteProgram(m_tTextured.id);
-        glDeleteProgram(m_tColored.id);
-        glDeleteProgram(m_tPlainTextured.id);
+        for (const ProgramSource& s : kPrograms) glDeleteProgram((this->*s.member).id);
         glDeleteBuffers(1, &m_uVertexBuffer);
         glDeleteBuffers(1, &m_uIndexBuffer);
     }
+}
+
+void GLES2Renderer::forgetGLObjects() {
+    m_bReady = false;
+    for (const ProgramSource& s : kPrograms) this->*s.member = Program();
+    m_uVertexBuffer = m_uIndexBuffer = 0;
+    m_uCurrentProgram = 0;
 }
 
 bool GLES2Renderer::buildProgram(Program& p, const char* vs, const char* fs) {
@@ -143,16 +154,13 @@ bool GLES2Renderer::buildProgram(Program& p, const char* vs, const char* fs) {
 }
 
 bool GLES2Renderer::initGL() {
-    m_bReady = false;
-    m_tTextured = Program();
-    m_tColored = Program();
-    m_tPlainTextured = Program();
-    if (!buildProgram(m_tTextured, kVertexShader, kTexturedFragment) ||
-        !buildProgram(m_tColored, kVertexShader, kColoredFragment) ||
-        !buildProgram(m_tPlainTextured, kVertexShader, kPlainTexturedFragment)) {
-        log("GLES2Renderer: shaders unavailable, nothing will be drawn");
-        setGLContextAvailable(false);
-        return false;
+    forgetGLObjects();
+    for (const ProgramSource& s : kPrograms) {
+        if (!buildProgram(this->*s.member, kVertexShader, s.fragment)) {
+            log("GLES2Renderer: shaders unavailable, nothing will be drawn");
+            setGLContextAvailable(false);
+            return false;
+        }
     }
     std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
     for (size_t i = 0; i < kMaxQuadsPerBatch; ++i) {
@@ -423,11 +431,53 @@ bool GLES2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     return true;
 }
 
+// ---- textures ----------------------------------------------------------------------
+
+bool GLES2Renderer::canHoldTextures() const { return m_bReady && isGLContextAvailable(); }
+
+unsigned int GLES2Renderer::createTexture() {
+    if (!canHoldTextures()) return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+}
+
+namespace {
+void applyFilter(bool smooth) {
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+}  // namespace
+
+void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
+                                  bool smooth) {
+    if (!canHoldTextures() || handle == 0 || !rgba || width <= 0 || height <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    applyFilter(smooth);
+    // Clamp: the only wrap mode GLES2 allows for non-power-of-two sheets.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLES2Renderer::setTextureSmooth(unsigned int handle, bool smooth) {
+    if (!canHoldTextures() || handle == 0) return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    applyFilter(smooth);
+}
+
+void GLES2Renderer::deleteTexture(unsigned int handle) {
+    if (!canHoldTextures() || handle == 0) return;
+    GLuint name = handle;
+    glDeleteTextures(1, &name);
+}
+
+// ---- context loss --------------------------------------------------------------------
+
 void GLES2Renderer::onContextLost() {
-    m_bReady = false;
-    m_tTextured = Program();
-    m_tColored = Program();
-    m_uVertexBuffer = m_uIndexBuffer = 0;
+    forgetGLObjects();
     m_tBatch.clear();
     m_vScissors.clear();
 }

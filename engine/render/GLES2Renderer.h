@@ -1,7 +1,8 @@
 // The GL renderer: GLES2 only (also valid WebGL1: no vertex array objects, no
-// GLES3), one textured and one colour shader, CPU-side batching into a dynamic
-// vertex buffer with a static index buffer, nested scissor clipping. Quads that
-// cannot show the difference skip blending, colour and filtering work.
+// GLES3), tinted and plain textured shaders and a colour one, CPU-side batching
+// into a dynamic vertex buffer with a static index buffer, nested scissor
+// clipping, and the GL textures. Quads that cannot show the difference skip
+// blending, colour and filtering work.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,13 @@ public:
     void onContextLost() override;
     void onContextRestored() override;
 
+    bool canHoldTextures() const override;
+    unsigned int createTexture() override;
+    void uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
+                       bool smooth) override;
+    void setTextureSmooth(unsigned int handle, bool smooth) override;
+    void deleteTexture(unsigned int handle) override;
+
     static const size_t kMaxQuadsPerBatch = 4096;  // fits 16-bit indices
 
     // Cheaper drawing for quads where it gives the same pixels: blending off for
@@ -45,7 +53,16 @@ private:
         int aPosition = -1, aColor = -1, aTexCoord = -1;
         int uProjection = -1, uTexture = -1;
     };
+    struct ProgramSource {
+        Program GLES2Renderer::*member;
+        const char* fragment;
+    };
+    // Every program with its fragment shader: building, forgetting and deleting
+    // all walk this one list, so a context loss cannot leave one of them stale.
+    static const ProgramSource kPrograms[];
     bool buildProgram(Program& p, const char* vs, const char* fs);
+    // Forgets every GL name without calling GL (the context is gone or new).
+    void forgetGLObjects();
     void flush();
     uint8_t classifyQuad(const Quad& q, Texture2D* tex, bool standardBlend) const;
     bool isPixelAligned(const Quad& q, float texW, float texH) const;

@@ -1,6 +1,7 @@
 // Counting renderer: same batching as the GL renderer, no GL calls.
 #include "NullRenderer.h"
 #include <algorithm>
+#include "../Log.h"
 
 namespace engine {
 
@@ -64,5 +65,43 @@ bool NullRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgb
     rgba.clear();
     return false;
 }
+
+void NullRenderer::clearRecords() {
+    m_tBatch.clear();
+    m_vScissors.clear();
+    m_vBatches.clear();
+    m_vCurrent.clear();
+    m_uCurDrawCalls = m_uCurQuads = m_uDrawCalls = m_uQuads = 0;
+    m_bRecording = true;
+    m_bInFrame = false;
+    m_mapTextures.clear();
+    m_uUploads = 0;
+    m_uUploadedBytes = 0;
+}
+
+unsigned int NullRenderer::createTexture() {
+    unsigned int handle = m_uNextTexture++;
+    m_mapTextures[handle] = HeldTexture();
+    return handle;
+}
+
+void NullRenderer::uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
+                                 bool smooth) {
+    auto it = m_mapTextures.find(handle);
+    if (it == m_mapTextures.end() || !rgba || width <= 0 || height <= 0) {
+        log("NullRenderer: upload to texture %u refused", handle);
+        return;
+    }
+    it->second = HeldTexture{width, height, smooth};
+    ++m_uUploads;
+    m_uUploadedBytes += (size_t)width * (size_t)height * 4;
+}
+
+void NullRenderer::setTextureSmooth(unsigned int handle, bool smooth) {
+    auto it = m_mapTextures.find(handle);
+    if (it != m_mapTextures.end()) it->second.smooth = smooth;
+}
+
+void NullRenderer::deleteTexture(unsigned int handle) { m_mapTextures.erase(handle); }
 
 }  // namespace engine

@@ -7,13 +7,29 @@ namespace engine {
 
 namespace {
 Renderer* g_pRenderer = nullptr;
+unsigned int g_uNextSerial = 1;
+// Never destroyed: textures that outlive static destruction still ask it
+// whether their handle is its own.
 NullRenderer& fallbackRenderer() {
-    static NullRenderer s_renderer;
-    return s_renderer;
+    static NullRenderer* s_pRenderer = new NullRenderer();
+    return *s_pRenderer;
 }
 }  // namespace
 
+Renderer::Renderer() : m_uSerial(g_uNextSerial++) {}
+
+Renderer::~Renderer() {
+    if (g_pRenderer == this) g_pRenderer = nullptr;
+}
+
 Renderer* Renderer::getInstance() { return g_pRenderer ? g_pRenderer : &fallbackRenderer(); }
+
+Renderer* Renderer::getInstalled() { return g_pRenderer; }
+
+void Renderer::resetInstance() {
+    g_pRenderer = nullptr;
+    fallbackRenderer().clearRecords();
+}
 
 void Renderer::setInstance(Renderer* renderer) { g_pRenderer = renderer; }
 

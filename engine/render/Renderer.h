@@ -1,6 +1,7 @@
 // The drawing seam between nodes and GL. Nodes hand over quads already in
 // design space; the renderer batches consecutive quads that share a texture
-// and blend function. GLES2Renderer draws them, NullRenderer counts them.
+// and blend function, and holds the textures' pixels under its own handles.
+// GLES2Renderer draws them, NullRenderer counts them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,11 +24,19 @@ struct Quad {
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    Renderer();
+    // A renderer that goes away while installed is uninstalled first.
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // The renderer every node draws with; set by the host (GLES2 or null).
     static Renderer* getInstance();
     static void setInstance(Renderer* renderer);
+    // The one a host installed, or null while the stand-in null renderer serves.
+    static Renderer* getInstalled();
+    // Uninstalls the host's renderer and clears the stand-in's records.
+    static void resetInstance();
 
     // Design resolution mapped onto the viewport (exact fit: stretched).
     virtual void beginFrame(const Size& designSize, int viewportWidth, int viewportHeight,
@@ -49,12 +58,31 @@ public:
     virtual void onContextLost() = 0;
     virtual void onContextRestored() = 0;
 
+    // ---- textures: RGBA8 pictures held by the renderer under a handle ----------
+    // Handles are the renderer's own (0 = none) and mean nothing to another
+    // renderer: a texture keeps the serial of the one that gave it its handle.
+    // True while uploads are taken (GL: a current context and built shaders).
+    virtual bool canHoldTextures() const = 0;
+    // A new handle, 0 when none can be made.
+    virtual unsigned int createTexture() = 0;
+    // Replaces the whole picture: width * height RGBA8 texels, rows in memory
+    // order, sampled smooth (linear) or nearest, clamped at the edges.
+    virtual void uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
+                               bool smooth) = 0;
+    virtual void setTextureSmooth(unsigned int handle, bool smooth) = 0;
+    virtual void deleteTexture(unsigned int handle) = 0;
+    // Unique per renderer object in this process, never 0.
+    unsigned int getSerial() const { return m_uSerial; }
+
     // Statistics of the last finished frame, for tests and benchmarks.
     unsigned int getDrawCalls() const { return m_uDrawCalls; }
     unsigned int getQuadCount() const { return m_uQuads; }
 
 protected:
     unsigned int m_uDrawCalls = 0, m_uQuads = 0;
+
+private:
+    unsigned int m_uSerial;
 };
 
 // Writes RGBA rows (top first) as a PNG; false when the file cannot be written.

@@ -5,6 +5,7 @@
 
 using namespace engine;
 using coretest::CoreTest;
+using coretest::ScopedAppSettings;
 
 namespace {
 
@@ -50,8 +51,12 @@ TEST_F(CoreTest, DefaultAnchorsAndAnchorFreePositioning) {
         EXPECT_EQ(c.node->getAnchorPoint(), c.anchor);
         EXPECT_EQ(c.node->isIgnoreAnchorPointForPosition(), c.ignoresAnchor);
     }
+    // Without a view a layer covers the application's design size.
+    AppSettings app;
+    app.obDesignSize = Size(300, 500);
+    ScopedAppSettings scoped(app);
     Layer* layer = Layer::create();
-    EXPECT_EQ(layer->getContentSize(), Size(540, 960));
+    EXPECT_EQ(layer->getContentSize(), Size(300, 500));
     layer->setAnchorPoint(Vec2(0.5f, 0.5f));
     expectNear(layer->convertToWorldSpace(Vec2()), Vec2(), "layer origin stays at its position");
 }

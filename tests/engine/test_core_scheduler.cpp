@@ -157,9 +157,9 @@ TEST_F(SchedulerTest, ActionStartedDuringAnUpdateTakesItsFirstStepNextFrame) {
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenByScheduleOrder) {
     coretest::EventLog log;
-    struct Spec { const char* name; int priority; };
-    const Spec specs[] = {{"b0", 0}, {"c5", 5}, {"a-1", -1}, {"d0", 0}, {"e-1", -1}};
-    for (const Spec& s : specs) {
+    struct Case { const char* name; int priority; };
+    const Case cases[] = {{"b0", 0}, {"c5", 5}, {"a-1", -1}, {"d0", 0}, {"e-1", -1}};
+    for (const Case& s : cases) {
         Recorder* r = new Recorder();
         r->init();
         r->autorelease();

@@ -1,5 +1,5 @@
-// Shared set-up of the engine-core tests: a clean director per case, a running
-// scene, and frame stepping at exactly 1/60 s.
+// Shared set-up of the engine-core tests: a reset engine per case, a running
+// scene, frame stepping at exactly 1/60 s, and application settings for one case.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
@@ -13,10 +13,10 @@ constexpr float kDt = 1.f / 60.f;
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::purge();
+        engine::resetEngine();
         m_pDirector = engine::Director::getInstance();
     }
-    void TearDown() override { engine::Director::purge(); }
+    void TearDown() override { engine::resetEngine(); }
 
     // Runs a fresh scene and enters it (one frame).
     engine::Scene* runScene() {
@@ -36,6 +36,21 @@ protected:
 
     engine::Director* m_pDirector = nullptr;
     int m_iFrame = 0;  // frames run since SetUp
+};
+
+// Installs application settings for one case and puts the previous ones back:
+// they outlive resetEngine(), so a case that changes them must restore them.
+class ScopedAppSettings {
+public:
+    explicit ScopedAppSettings(const engine::AppSettings& s) : m_tSaved(engine::getAppSettings()) {
+        engine::setAppSettings(s);
+    }
+    ~ScopedAppSettings() { engine::setAppSettings(m_tSaved); }
+    ScopedAppSettings(const ScopedAppSettings&) = delete;
+    ScopedAppSettings& operator=(const ScopedAppSettings&) = delete;
+
+private:
+    engine::AppSettings m_tSaved;
 };
 
 // Records named events in order, with the frame they happened on.

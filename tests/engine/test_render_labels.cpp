@@ -1,6 +1,7 @@
 // Labels: image-font glyph layout (cells, positions, content size, characters
 // outside the sheet) and TrueType labels (size follows the text, re-rendering).
 #include <gtest/gtest.h>
+#include "engine/AppSettings.h"
 #include "engine/LabelAtlas.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -11,7 +12,30 @@ using namespace engine;
 
 namespace {
 
-using LabelTest = render_test::RenderTest;
+const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Font names that are no font file fall back to the application's fonts: here
+// one of the system's, as a development machine has it.
+class LabelTest : public render_test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        m_tSaved = getAppSettings();
+        AppSettings s = m_tSaved;
+        s.vFallbackFonts = {kSystemFont};
+        setAppSettings(s);
+    }
+    void TearDown() override {
+        setAppSettings(m_tSaved);
+        RenderTest::TearDown();
+    }
+    void setFallbackFonts(const std::vector<std::string>& fonts) {
+        AppSettings s = getAppSettings();
+        s.vFallbackFonts = fonts;
+        setAppSettings(s);
+    }
+    AppSettings m_tSaved;
+};
 
 // The fixture sheet is 30 x 20: three columns and two rows of 10 x 10 cells.
 TEST_F(LabelTest, ImageFontGlyphCellsAndPositions) {
@@ -72,6 +96,27 @@ TEST_F(LabelTest, ImageFontWithoutItsSheetKeepsTextAndDrawsNothing) {
     drawFrame(l);
     EXPECT_EQ(m_tRenderer.getDrawCalls(), 0u);
     EXPECT_TRUE(logs.contains("fonts/none.png"));
+}
+
+TEST_F(LabelTest, FontNamesFallBackToTheApplicationsFontsInOrder) {
+    if (LabelTTF::resolveFontFile(kSystemFont) != kSystemFont) GTEST_SKIP() << "no system font installed";
+    struct Case { const char* name; std::vector<std::string> fallbacks; std::string expected; };
+    const std::vector<Case> cases = {
+        {"Arial", {"fonts/missing.ttf", kSystemFont}, kSystemFont},  // the first that exists
+        {"Arial", {}, ""},                                           // none: the label draws nothing
+        {kSystemFont, {}, kSystemFont},                              // a font file is taken as it is
+    };
+    for (const Case& c : cases) {
+        setFallbackFonts(c.fallbacks);
+        EXPECT_EQ(LabelTTF::resolveFontFile(c.name), c.expected) << c.name;
+    }
+    setFallbackFonts({});
+    LogCapture logs;
+    LabelTTF* l = LabelTTF::create("Hello", "Arial", 20);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    EXPECT_EQ(l->getString(), "Hello");
+    EXPECT_TRUE(logs.contains("no font for 'Arial'"));
 }
 
 TEST_F(LabelTest, TrueTypeLabelFollowsTextAndSize) {

@@ -3,6 +3,7 @@
 // same scene again after the GL context was destroyed and re-created.
 // BA_UPDATE_REFERENCE=1 rewrites the stored picture.
 #include <gtest/gtest.h>
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,10 +24,15 @@ namespace {
 
 // The GL driver keeps a few allocations for the life of the process (and
 // unloads before the leak check can name them); they are not ours to free.
+// The constructor and destructor are user-provided in every build, so that a
+// scope guard of this type never counts as an unused variable.
 struct DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
+#else
+    DriverAllocations() {}
+    ~DriverAllocations() {}
 #endif
 };
 
@@ -110,7 +116,6 @@ protected:
         if (m_pScene) m_pScene->release();
         m_pScene = nullptr;
         render_test::RenderTest::TearDown();
-        setGLContextAvailable(false);
     }
 
     void buildScene() {
@@ -264,22 +269,69 @@ TEST_F(ScreenshotTest, SceneMatchesStoredPicture) {
     EXPECT_EQ(inside[2], 0);
 }
 
+// After a context loss every shader program must be built again: the extra
+// nodes below draw through each of them (untextured coloured quads, tinted and
+// blended textured sprites, opaque white sprites on the plain textured path).
+// Before the reload the new context hands out names of its own, as a host that
+// builds GL objects first would: a program name kept from the old context then
+// means something else, and the picture changes.
 TEST_F(ScreenshotTest, SamePictureAfterContextLossAndReload) {
     buildScene();
+    expectMatchesReference(render(), "first context");
+    const Color3B kSolid(200, 30, 120);
+    std::vector<uint8_t> solid(8 * 8 * 4);
+    for (size_t i = 0; i < solid.size(); i += 4) {
+        solid[i] = kSolid.r; solid[i + 1] = kSolid.g; solid[i + 2] = kSolid.b; solid[i + 3] = 255;
+    }
+    auto* tex = new Texture2D();
+    tex->initWithRGBA(solid.data(), 8, 8);
+    Node* extras = Node::create();
+    struct Extra { bool textured; float x, y, scale; Color3B tint; uint8_t opacity; };
+    const Extra items[] = {
+        {true, 40, 40, 2.f, Color3B::WHITE, 255},           // plain textured
+        {true, 500, 40, 1.f, Color3B::WHITE, 255},          // plain textured, 1:1 on pixels
+        {true, 80, 40, 2.f, Color3B(90, 255, 40), 255},     // tinted
+        {true, 120, 40, 2.f, Color3B::WHITE, 128},          // blended
+        {false, 460, 40, 1.f, Color3B(250, 200, 0), 255},   // coloured, opaque
+        {false, 420, 40, 1.f, Color3B(0, 120, 250), 100},   // coloured, blended
+    };
+    for (const Extra& e : items) {
+        Sprite* sp = e.textured ? Sprite::createWithTexture(tex) : Sprite::create();
+        if (!e.textured) sp->setTextureRect(Rect(0, 0, 16, 16));
+        sp->setPosition(e.x, e.y);
+        sp->setScale(e.scale);
+        sp->setColor(e.tint);
+        sp->setOpacity(e.opacity);
+        extras->addChild(sp);
+    }
+    tex->release();
+    m_pScene->addChild(extras, 10);
     std::vector<uint8_t> before = render();
+    // The plain path drew the texture's own colour.
+    const uint8_t* plain = &before[((size_t)(kH - 1 - 40) * kW + 40) * 4];
+    EXPECT_EQ(Color3B(plain[0], plain[1], plain[2]), kSolid);
+
     invalidateAllGLResources();
     m_tGL.dropContext();
     std::string why;
     ASSERT_TRUE(m_tGL.makeContext(why)) << why;
+    std::vector<GLuint> foreign;
     {
         DriverAllocations driver;
+        for (int i = 0; i < 12; ++i) foreign.push_back(glCreateProgram());
         reloadAllGLResources();
     }
     ASSERT_TRUE(m_tRenderer.isReady());
     std::vector<uint8_t> after = render();
+    for (GLuint f : foreign) glDeleteProgram(f);
     EXPECT_EQ(differingPixels(before, after, 0), 0u);
+    if (differingPixels(before, after, 0) != 0) {
+        writePng("render_before_loss.png", kW, kH, before);
+        writePng("render_after_loss.png", kW, kH, after);
+    }
+    extras->removeFromParent();
     if (!(getenv("BA_UPDATE_REFERENCE") && std::string(getenv("BA_UPDATE_REFERENCE")) == "1"))
-        expectMatchesReference(after, "re-created context");
+        expectMatchesReference(render(), "re-created context");
 }
 
 // Exact fit on a surface of another shape: the design area and the clip

@@ -1,7 +1,8 @@
-// Shared set-up of the drawing tests: assets from the engine fixtures, the
-// counting renderer installed, and every cache emptied afterwards.
+// Shared set-up of the drawing tests: a reset engine, assets from the engine
+// fixtures, the counting renderer installed, and everything reset afterwards.
 #pragma once
 #include <gtest/gtest.h>
+#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
@@ -13,16 +14,13 @@ namespace render_test {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::resetEngine();
         engine::FileUtils::getInstance()->setAssetRoot(BA_TEST_FIXTURES "/engine");
         engine::Renderer::setInstance(&m_tRenderer);
     }
-    void TearDown() override {
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::Renderer::setInstance(nullptr);
-        engine::FileUtils::destroyInstance();
-    }
+    // The caches release their textures through the counting renderer, which is
+    // still installed until the reset's end.
+    void TearDown() override { engine::resetEngine(); }
     // Draws a root node as one frame on the counting renderer.
     template <class N>
     void drawFrame(N* root) {

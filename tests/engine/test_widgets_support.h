@@ -2,6 +2,7 @@
 // particle, progress and scroll-view tests.
 #pragma once
 #include "engine/Director.h"
+#include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/render/NullRenderer.h"
@@ -13,6 +14,7 @@ constexpr float kFrame = 1.f / 60.f;
 class World {
 public:
     World() {
+        engine::resetEngine();
         engine::Renderer::setInstance(&m_tRenderer);
         engine::srand(1234);
         engine::Director* d = engine::Director::getInstance();
@@ -23,10 +25,7 @@ public:
         d->runWithScene(m_pScene);
         frames(1);  // the scene is entered and running
     }
-    ~World() {
-        engine::Director::purge();
-        engine::Renderer::setInstance(nullptr);
-    }
+    ~World() { engine::resetEngine(); }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
