@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "AppDelegate.h"
-#include "headless/InputScript.h"
+#include "common/InputScript.h"
+#include "common/SceneRegistry.h"
 
 class SdlGLContext;
 namespace engine {
