@@ -38,12 +38,15 @@ void sendKey(KeypadMSGType key) {
 }
 }  // namespace
 
+void sendBackKey() { sendKey(KEY_BACK); }
+void sendMenuKey() { sendKey(KEY_MENU); }
+
 void deliverInputEvent(const InputEvent& ev) {
     switch (ev.type) {
         case InputEvent::TOUCH_DOWN: sendDesignTouch(TouchPhase::BEGAN, ev.x, ev.y, 0); break;
         case InputEvent::TOUCH_MOVE: sendDesignTouch(TouchPhase::MOVED, ev.x, ev.y, 0); break;
         case InputEvent::TOUCH_UP: sendDesignTouch(TouchPhase::ENDED, ev.x, ev.y, 0); break;
-        case InputEvent::KEY_BACK: sendKey(KEY_BACK); break;
-        case InputEvent::KEY_MENU: sendKey(KEY_MENU); break;
+        case InputEvent::KEY_BACK: sendBackKey(); break;
+        case InputEvent::KEY_MENU: sendMenuKey(); break;
     }
 }

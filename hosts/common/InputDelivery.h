@@ -10,5 +10,7 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 void designToScreen(float x, float y, float& sx, float& sy);
 // Nothing happens while the director has no GL view.
 void sendDesignTouch(TouchPhase phase, float x, float y, int id);
+void sendBackKey();
+void sendMenuKey();
 // Scripted touches are touch 0.
 void deliverInputEvent(const InputEvent& ev);

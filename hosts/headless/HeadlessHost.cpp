@@ -116,8 +116,8 @@ void HeadlessHost::touchMove(float x, float y, int id) { sendDesignTouch(TouchPh
 void HeadlessHost::touchUp(float x, float y, int id) { sendDesignTouch(TouchPhase::ENDED, x, y, id); }
 void HeadlessHost::touchCancel(float x, float y, int id) { sendDesignTouch(TouchPhase::CANCELLED, x, y, id); }
 
-void HeadlessHost::pressBack() { deliverInputEvent({0, InputEvent::KEY_BACK}); }
-void HeadlessHost::pressMenu() { deliverInputEvent({0, InputEvent::KEY_MENU}); }
+void HeadlessHost::pressBack() { sendBackKey(); }
+void HeadlessHost::pressMenu() { sendMenuKey(); }
 
 bool HeadlessHost::screenshot(const std::string& path) {
     if (!m_bGL) {

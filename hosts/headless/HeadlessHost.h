@@ -25,6 +25,8 @@ struct HeadlessOptions {
 
 class HeadlessHost {
 public:
+    // Applies the application's identity first and registers the application's
+    // scenes (registerAppScenes); demo scenes are the caller's to register.
     explicit HeadlessHost(const HeadlessOptions& options = HeadlessOptions());
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
