@@ -78,9 +78,9 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithSlash) {
     EXPECT_EQ(stat(nested.c_str(), &st), 0);
 
     // The directory's name is the application's, handed over as every host starts.
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     FileUtils::destroyInstance();
     applyAppIdentity();
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), data.path() + "bubble-ark/");
     unsetenv("XDG_DATA_HOME");
 }
