@@ -1,112 +1,70 @@
-// Launch, background and foreground handling, the native entry, and the scene registry.
+// Launch, background and foreground handling of the game.
 #include "AppDelegate.h"
-#include <map>
-#include <memory>
 #include "GameGlobals.h"
+#include "GameScene.h"
+#include "XmlManager.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
-#include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
-#include "engine/render/GLResources.h"
-#include "engine/render/Renderer.h"
 
 using namespace engine;
 
 namespace {
 
-std::map<std::string, SceneFactory>& sceneRegistry() {
-    static std::map<std::string, SceneFactory> s_registry;
-    return s_registry;
+constexpr float kDesignWidth = 540, kDesignHeight = 960;
+
+AppDelegate::SceneMaker& firstSceneFactory() {
+    static AppDelegate::SceneMaker s_factory;
+    return s_factory;
 }
 
-LaunchOptions& launchOptions() {
-    static LaunchOptions s_options;
-    return s_options;
+AppDelegate::SceneSource& sceneSource() {
+    static AppDelegate::SceneSource s_source;
+    return s_source;
 }
 
-std::unique_ptr<AppDelegate>& delegateSlot() {
-    static std::unique_ptr<AppDelegate> s_delegate;
-    return s_delegate;
-}
-
-// The host's surface waiting to be attached by the launch handler.
-GLView*& pendingView() {
-    static GLView* s_view = nullptr;
-    return s_view;
-}
-
-StateDumpWriter& dumpWriter() {
-    static StateDumpWriter s_writer;
-    return s_writer;
+// The logo scene is the real first screen; until the screens before the
+// gameplay exist, the gameplay scene is.
+Scene* createOwnFirstScene() {
+    XmlManager* progress = XmlManager::shareXmlManager();
+    return createGameScene(progress->m_iCurStory, progress->m_iCurLevel);
 }
 
 }  // namespace
 
-void setStateDumpWriter(StateDumpWriter writer) { dumpWriter() = std::move(writer); }
-
-bool writeStateDump(const std::string& path) {
-    if (!dumpWriter()) {
-        log("no state to dump: the running scenes have no state writer (%s not written)", path.c_str());
-        return false;
-    }
-    return dumpWriter()(path);
+AppDelegate::AppDelegate(GLView* view) : m_pView(view) {
+    if (m_pView) m_pView->retain();
 }
 
-void registerSceneFactory(const std::string& name, SceneFactory factory) {
-    sceneRegistry()[name] = std::move(factory);
+AppDelegate::~AppDelegate() {
+    if (m_pView) m_pView->release();
 }
 
-bool hasSceneFactory(const std::string& name) { return sceneRegistry().count(name) > 0; }
+void AppDelegate::setFirstSceneFactory(SceneMaker factory) { firstSceneFactory() = std::move(factory); }
+void AppDelegate::setSceneSource(SceneSource source) { sceneSource() = std::move(source); }
 
-std::vector<std::string> registeredSceneNames() {
-    std::vector<std::string> names;
-    for (const auto& kv : sceneRegistry()) names.push_back(kv.first);
-    return names;
-}
-
-Scene* createSceneByName(const std::string& name, const LaunchOptions& options) {
-    auto it = sceneRegistry().find(name);
-    if (it == sceneRegistry().end() || !it->second) {
+Scene* AppDelegate::createScene(const std::string& name) {
+    if (!sceneSource()) {
         log("scene \"%s\" does not exist", name.c_str());
         return nullptr;
     }
-    Scene* scene = it->second(options);
-    if (!scene) log("scene \"%s\" could not be created", name.c_str());
-    return scene;
-}
-
-AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
-
-void AppDelegate::setLaunchOptions(const LaunchOptions& options) { launchOptions() = options; }
-const LaunchOptions& AppDelegate::getLaunchOptions() { return launchOptions(); }
-
-std::string AppDelegate::firstSceneName() {
-    if (!launchOptions().scene.empty()) return launchOptions().scene;
-    // The logo scene is the real first screen; until the screens before the
-    // gameplay exist, the first one that does is started instead.
-    for (const char* name : {"logo", "game", "showcase"})
-        if (hasSceneFactory(name)) return name;
-    return "showcase";
+    return sceneSource()(name);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
-    if (GLView* view = pendingView()) {
-        director->setOpenGLView(view);
-        view->release();
-        pendingView() = nullptr;
+    if (m_pView) {
+        director->setOpenGLView(m_pView);
+        m_pView->release();
+        m_pView = nullptr;
     }
     if (GLView* view = director->getOpenGLView())
-        view->setDesignResolutionSize(540, 960, ResolutionPolicy::EXACT_FIT);
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
     director->setAnimationInterval(1.0 / 60);
 
-    std::string name = firstSceneName();
-    Scene* scene = createSceneByName(name, launchOptions());
-    if (!scene) {
-        // An empty stage keeps the host loop alive and its input working.
-        scene = Scene::create();
-    }
+    Scene* scene = firstSceneFactory() ? firstSceneFactory()() : createOwnFirstScene();
+    // An empty stage keeps the host loop alive and its input working.
+    if (!scene) scene = Scene::create();
     director->runWithScene(scene);
     return true;
 }
@@ -127,35 +85,3 @@ void saveUserDataOnEnterBackground() {
     // The user data store (database "UserData.db") arrives with the persistence
     // step; until then the counters stay in memory only.
 }
-
-void nativeInit(int width, int height) {
-    Director* director = Director::getInstance();
-    if (director->getOpenGLView()) {
-        // A re-created surface: every GL object of the old context is gone.
-        if (Renderer::getInstance()) reloadAllGLResources();
-        NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
-        director->setGLDefaultValues();
-        return;
-    }
-    GLView* view = GLView::create(width, height);
-    view->retain();
-    if (pendingView()) pendingView()->release();
-    pendingView() = view;
-    startApplication();
-}
-
-void startApplication() {
-    delegateSlot().reset(new AppDelegate());
-    delegateSlot()->applicationDidFinishLaunching();
-}
-
-void nativeShutdown() {
-    Director::purge();
-    if (pendingView()) {
-        pendingView()->release();
-        pendingView() = nullptr;
-    }
-    delegateSlot().reset();
-}
-
-AppDelegate* getAppDelegate() { return delegateSlot().get(); }

@@ -265,7 +265,7 @@ void GameLayer::keyBackClicked() {
     audio->playBackgroundMusic("music/Music_Back.ogg", false);
     if (!g_bAllowedMusic) audio->pauseBackgroundMusic();
     // Level selection registers itself as "level" once the screens exist.
-    Scene* next = createSceneByName("level", AppDelegate::getLaunchOptions());
+    Scene* next = AppDelegate::createScene("level");
     if (next) {
         Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
     } else {

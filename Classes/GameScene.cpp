@@ -1,24 +1,31 @@
-// Registers the gameplay scene as "game" with the application's scene registry:
-// the launch options pick the story and level, and the sheets the screens
-// before it would have loaded are loaded here when the scene is opened directly.
-#include "AppDelegate.h"
-#include "GameLayer.h"
+// Opening the gameplay scene directly on a level, and its state dump.
 #include "GameScene.h"
-#include "XmlManager.h"
 #include <cstdio>
+#include "GameLayer.h"
+#include "XmlManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 
-namespace {
-engine::Scene* createGameScene(const LaunchOptions& options) {
-    XmlManager::shareXmlManager()->m_iCurStory = options.story;
-    XmlManager::shareXmlManager()->m_iCurLevel = options.level;
+engine::Scene* createGameScene(int story, int level) {
+    // The current story and level live in the progress store, not in the scene.
+    XmlManager::shareXmlManager()->m_iCurStory = story;
+    XmlManager::shareXmlManager()->m_iCurLevel = level;
     loadGameSheets();
     return GameLayer::scene(e_GamePattern_Story);
 }
 
-// `--dump FILE`: the state of the gameplay scene the run ended in.
+void loadGameSheets() {
+    // Loading a sheet twice is a no-op, so a run that came through the logo
+    // scene pays nothing here.
+    static const char* const kSheets[] = {
+        "effect/Bomb_Effect.plist",   "source/Start_Source.plist", "game/Game.plist",
+        "animal/Buff_Source.plist",   "game/Game_StoryBackGround.plist", "animal/SpriteAnimation.plist",
+        "effect/CleanUpEffect.plist", "effect/Effect_Shooter.plist", "effect/Game_Animate.plist",
+    };
+    for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
 bool writeGameDump(const std::string& path) {
     GameLayer* layer = GameLayer::findIn(engine::Director::getInstance()->getRunningScene());
     if (!layer) {
@@ -34,25 +41,4 @@ bool writeGameDump(const std::string& path) {
     bool ok = std::fwrite(json.data(), 1, json.size(), out) == json.size();
     ok = std::fclose(out) == 0 && ok;
     return ok;
-}
-
-struct Registrar {
-    Registrar() { registerGameScene(); }
-} s_registrar;
-}  // namespace
-
-void loadGameSheets() {
-    // Loading a sheet twice is a no-op, so a run that came through the logo
-    // scene pays nothing here.
-    static const char* const kSheets[] = {
-        "effect/Bomb_Effect.plist",   "source/Start_Source.plist", "game/Game.plist",
-        "animal/Buff_Source.plist",   "game/Game_StoryBackGround.plist", "animal/SpriteAnimation.plist",
-        "effect/CleanUpEffect.plist", "effect/Effect_Shooter.plist", "effect/Game_Animate.plist",
-    };
-    for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-}
-
-void registerGameScene() {
-    registerSceneFactory("game", createGameScene);
-    setStateDumpWriter(writeGameDump);
 }

@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "AppDelegate.h"
+#include "common/AppIdentity.h"
+#include "common/AppScenes.h"
+#include "common/InputScript.h"
+#include "common/SceneRegistry.h"
+#include "common/StateDump.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "headless/HeadlessHost.h"
-#include "headless/InputScript.h"
-#include "headless/ShowcaseScene.h"
+#include "showcase/ShowcaseScene.h"
 
 namespace {
 
@@ -161,7 +164,6 @@ bool validate(CommandLine& cl, InputScript& script) {
         }
     }
     if (!canWrite("--screenshot", cl.screenshot) || !canWrite("--dump", cl.dump)) return false;
-    registerHostScenes();
     if (!cl.launch.scene.empty() && !hasSceneFactory(cl.launch.scene)) {
         std::string names;
         for (const auto& n : registeredSceneNames()) names += " " + n;
@@ -217,9 +219,17 @@ int runWindow(const CommandLine& cl, const InputScript& script) {
     return code;
 }
 
+// The game's scenes, and the busy scene of engine parts alone for trying a host.
+void registerScenes() {
+    registerAppScenes();
+    registerSceneFactory("showcase", [](const LaunchOptions&) { return ShowcaseScene::scene(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    applyAppIdentity();
+    registerScenes();
     CommandLine cl;
     int parsed = parse(argc, argv, cl);
     if (parsed == 1) return 0;

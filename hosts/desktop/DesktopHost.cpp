@@ -3,7 +3,12 @@
 #include "desktop/DesktopHost.h"
 #include <SDL.h>
 #include <algorithm>
-#include "desktop/SdlGLContext.h"
+#include "AppDelegate.h"
+#include "common/AppIdentity.h"
+#include "common/AppScenes.h"
+#include "common/InputDelivery.h"
+#include "common/NativeEntry.h"
+#include "common/SdlGLContext.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
@@ -13,7 +18,6 @@
 #include "engine/UserDefault.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
-#include "headless/HeadlessHost.h"
 
 using namespace engine;
 
@@ -23,12 +27,15 @@ constexpr int kDesignW = 540, kDesignH = 960;
 constexpr int kFirstFingerId = 1;
 }  // namespace
 
-DesktopHost::DesktopHost(const DesktopOptions& options) : m_tOptions(options) {}
+DesktopHost::DesktopHost(const DesktopOptions& options) : m_tOptions(options) { applyAppIdentity(); }
 
 DesktopHost::~DesktopHost() {
+    // Textures still cached must not keep names of this context.
+    if (m_pRenderer) invalidateAllGLResources();
+    // The end of the process: the engine back to its state at load. The mixer
+    // closes its audio device before SDL goes.
     nativeShutdown();
     AudioEngine::end();
-    if (m_pRenderer) invalidateAllGLResources();
     setGLContextAvailable(false);
     Renderer::setInstance(nullptr);
     m_pRenderer.reset();
@@ -74,7 +81,7 @@ bool DesktopHost::open(std::string& error) {
     if (m_tOptions.audio) {
         if (auto backend = createSdlMixerBackend()) AudioEngine::getInstance()->setBackend(std::move(backend));
     }
-    registerHostScenes();
+    registerAppScenes();
     return true;
 }
 
@@ -89,7 +96,7 @@ void DesktopHost::onWindowResized() {
 int DesktopHost::run(const LaunchOptions& launch) {
     int drawW = 0, drawH = 0;
     m_pContext->drawableSize(drawW, drawH);
-    AppDelegate::setLaunchOptions(launch);
+    setLaunchOptions(launch);
     nativeInit(drawW, drawH);
     onWindowResized();
 
@@ -106,19 +113,7 @@ int DesktopHost::run(const LaunchOptions& launch) {
             last = SDL_GetPerformanceCounter();
             continue;
         }
-        for (const InputEvent& ev : m_tOptions.script.takeEventsForFrame(m_iFrame)) {
-            float sx, sy;
-            designToScreen(ev.x, ev.y, sx, sy);
-            int id = 0;
-            GLView* view = director->getOpenGLView();
-            switch (ev.type) {
-                case InputEvent::TOUCH_DOWN: view->handleTouchesBegin(1, &id, &sx, &sy); break;
-                case InputEvent::TOUCH_MOVE: view->handleTouchesMove(1, &id, &sx, &sy); break;
-                case InputEvent::TOUCH_UP: view->handleTouchesEnd(1, &id, &sx, &sy); break;
-                case InputEvent::KEY_BACK: director->getKeypadDispatcher()->dispatchKeypadMSG(KEY_BACK); break;
-                case InputEvent::KEY_MENU: director->getKeypadDispatcher()->dispatchKeypadMSG(KEY_MENU); break;
-            }
-        }
+        for (const InputEvent& ev : m_tOptions.script.takeEventsForFrame(m_iFrame)) deliverInputEvent(ev);
 
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));

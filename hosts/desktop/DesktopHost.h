@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "AppDelegate.h"
-#include "headless/InputScript.h"
+#include "common/InputScript.h"
+#include "common/SceneRegistry.h"
 
 class SdlGLContext;
 namespace engine {
@@ -27,7 +27,8 @@ public:
     explicit DesktopHost(const DesktopOptions& options);
     ~DesktopHost();
 
-    // Opens the window and the context; false + message when it cannot.
+    // Opens the window and the context and registers the application's scenes;
+    // false + message when it cannot.
     bool open(std::string& error);
     // Launches the app and runs until the window closes, the director ends or the
     // frame budget is spent. Returns the process exit code.

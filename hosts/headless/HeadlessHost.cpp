@@ -2,18 +2,21 @@
 // and input delivered through the same GL view entry points the window uses.
 #include "headless/HeadlessHost.h"
 #include <cstdlib>
-#include "desktop/SdlGLContext.h"
+#include "AppDelegate.h"
+#include "common/AppIdentity.h"
+#include "common/AppScenes.h"
+#include "common/InputDelivery.h"
+#include "common/NativeEntry.h"
+#include "common/SdlGLContext.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
 #include "engine/render/NullRenderer.h"
-#include "headless/ShowcaseScene.h"
 
 using namespace engine;
 
@@ -21,26 +24,8 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 }
 
-void registerHostScenes() {
-    if (!hasSceneFactory("showcase"))
-        registerSceneFactory("showcase", [](const LaunchOptions&) { return ShowcaseScene::scene(); });
-}
-
-void designToScreen(float x, float y, float& sx, float& sy) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (!view) {
-        sx = x;
-        sy = 960.f - y;
-        return;
-    }
-    Size frame = view->getFrameSize();
-    Size design = view->getDesignResolutionSize();
-    if (design.width <= 0 || design.height <= 0) design = frame;
-    sx = x * frame.width / design.width;
-    sy = (design.height - y) * frame.height / design.height;
-}
-
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options) {
+    applyAppIdentity();
     FileUtils* fu = FileUtils::getInstance();
     if (!options.assetsDir.empty()) fu->setAssetRoot(options.assetsDir);
     if (!options.dataDir.empty()) fu->setWritablePath(options.dataDir);
@@ -78,17 +63,18 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options)
     }
     director->getOpenGLView()->setDesignResolutionSize(540, 960, ResolutionPolicy::EXACT_FIT);
     director->setAnimationInterval(1.0 / 60);
-    registerHostScenes();
+    registerAppScenes();
 }
 
 HeadlessHost::~HeadlessHost() {
+    // Textures still cached must not keep names of this context.
+    if (m_bGL) invalidateAllGLResources();
+    // The end of a run, as a killed process: the engine back to its state at
+    // load. What was not flushed is lost, the sound ends, and the next host reads
+    // the settings store of its own writable directory afresh.
     nativeShutdown();
     AudioEngine::end();
-    // The end of a run, as a killed process: what was not flushed is lost, and
-    // the next host reads the store of its own writable directory afresh.
     UserDefault::purge();
-    // Textures cached for the next host must not keep names of this context.
-    if (m_bGL) invalidateAllGLResources();
     setGLContextAvailable(false);
     Renderer::setInstance(nullptr);
     m_pRenderer.reset();
@@ -98,7 +84,7 @@ HeadlessHost::~HeadlessHost() {
 NullRenderer* HeadlessHost::nullRenderer() const { return dynamic_cast<NullRenderer*>(m_pRenderer.get()); }
 
 void HeadlessHost::launch(const LaunchOptions& options) {
-    AppDelegate::setLaunchOptions(options);
+    setLaunchOptions(options);
     startApplication();
     m_bLaunched = true;
 }
@@ -118,48 +104,20 @@ void HeadlessHost::step(int frames) {
     Director* director = Director::getInstance();
     for (int i = 0; i < frames; ++i) {
         if (director->isEnded()) return;
-        for (const InputEvent& ev : m_tScript.takeEventsForFrame(static_cast<int>(m_uFrame))) deliver(ev);
+        for (const InputEvent& ev : m_tScript.takeEventsForFrame(static_cast<int>(m_uFrame))) deliverInputEvent(ev);
         // In the background the app's clock stands still, as a phone's does.
         if (director->isAnimating()) director->mainLoop(kFrameTime);
         ++m_uFrame;
     }
 }
 
-void HeadlessHost::deliver(const InputEvent& ev) {
-    switch (ev.type) {
-        case InputEvent::TOUCH_DOWN: touchDown(ev.x, ev.y); break;
-        case InputEvent::TOUCH_MOVE: touchMove(ev.x, ev.y); break;
-        case InputEvent::TOUCH_UP: touchUp(ev.x, ev.y); break;
-        case InputEvent::KEY_BACK: pressBack(); break;
-        case InputEvent::KEY_MENU: pressMenu(); break;
-    }
-}
+void HeadlessHost::touchDown(float x, float y, int id) { sendDesignTouch(TouchPhase::BEGAN, x, y, id); }
+void HeadlessHost::touchMove(float x, float y, int id) { sendDesignTouch(TouchPhase::MOVED, x, y, id); }
+void HeadlessHost::touchUp(float x, float y, int id) { sendDesignTouch(TouchPhase::ENDED, x, y, id); }
+void HeadlessHost::touchCancel(float x, float y, int id) { sendDesignTouch(TouchPhase::CANCELLED, x, y, id); }
 
-void HeadlessHost::sendTouch(int phase, float x, float y, int id) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (!view) return;
-    float sx, sy;
-    designToScreen(x, y, sx, sy);
-    switch (phase) {
-        case 0: view->handleTouchesBegin(1, &id, &sx, &sy); break;
-        case 1: view->handleTouchesMove(1, &id, &sx, &sy); break;
-        case 2: view->handleTouchesEnd(1, &id, &sx, &sy); break;
-        default: view->handleTouchesCancel(1, &id, &sx, &sy); break;
-    }
-}
-
-void HeadlessHost::touchDown(float x, float y, int id) { sendTouch(0, x, y, id); }
-void HeadlessHost::touchMove(float x, float y, int id) { sendTouch(1, x, y, id); }
-void HeadlessHost::touchUp(float x, float y, int id) { sendTouch(2, x, y, id); }
-void HeadlessHost::touchCancel(float x, float y, int id) { sendTouch(3, x, y, id); }
-
-void HeadlessHost::pressBack() {
-    if (KeypadDispatcher* k = Director::getInstance()->getKeypadDispatcher()) k->dispatchKeypadMSG(KEY_BACK);
-}
-
-void HeadlessHost::pressMenu() {
-    if (KeypadDispatcher* k = Director::getInstance()->getKeypadDispatcher()) k->dispatchKeypadMSG(KEY_MENU);
-}
+void HeadlessHost::pressBack() { sendBackKey(); }
+void HeadlessHost::pressMenu() { sendMenuKey(); }
 
 bool HeadlessHost::screenshot(const std::string& path) {
     if (!m_bGL) {

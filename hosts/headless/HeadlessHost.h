@@ -4,12 +4,15 @@
 #pragma once
 #include <memory>
 #include <string>
-#include "AppDelegate.h"
-#include "headless/InputScript.h"
+#include "common/InputScript.h"
+#include "common/SceneRegistry.h"
+// A headless run ends in a screenshot or in writeStateDump.
+#include "common/StateDump.h"
 
 namespace engine {
 class Renderer;
 class NullRenderer;
+class Scene;
 }
 class SdlGLContext;
 
@@ -22,6 +25,8 @@ struct HeadlessOptions {
 
 class HeadlessHost {
 public:
+    // Applies the application's identity first and registers the application's
+    // scenes (registerAppScenes); demo scenes are the caller's to register.
     explicit HeadlessHost(const HeadlessOptions& options = HeadlessOptions());
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
@@ -34,8 +39,8 @@ public:
     engine::NullRenderer* nullRenderer() const;
 
     // Runs the application delegate's launch (design resolution, 60 fps, the
-    // first scene named by the options). Tests that build their own scene skip
-    // this and call runScene instead.
+    // first scene named by the options, from the scene registry). Tests that
+    // build their own scene skip this and call runScene instead.
     void launch(const LaunchOptions& options = LaunchOptions());
     // Runs (or replaces, when one runs already) the director's scene.
     void runScene(engine::Scene* scene);
@@ -69,9 +74,6 @@ public:
     void recreateSurface();
 
 private:
-    void deliver(const InputEvent& ev);
-    void sendTouch(int phase, float x, float y, int id);
-
     HeadlessOptions m_tOptions;
     std::unique_ptr<SdlGLContext> m_pContext;
     std::unique_ptr<engine::Renderer> m_pRenderer;
@@ -81,8 +83,3 @@ private:
     bool m_bLaunched = false;
     bool m_bBackground = false;
 };
-
-// Design point to window pixels (origin top left, y down) through the exact-fit view.
-void designToScreen(float x, float y, float& sx, float& sy);
-// The showcase scene is always there for hosts (the game may add its own scenes).
-void registerHostScenes();

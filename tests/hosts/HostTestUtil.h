@@ -1,4 +1,5 @@
-// Small helpers for the host and service tests: a throw-away directory and file I/O.
+// Small helpers for the host and service tests: a throw-away directory, file
+// I/O, and the showcase scene registered by name as bubble-ark registers it.
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "common/SceneRegistry.h"
+#include "showcase/ShowcaseScene.h"
 
 class TempDir {
 public:
@@ -63,4 +66,8 @@ inline std::vector<std::string> listDir(const std::string& dir) {
         closedir(d);
     }
     return names;
+}
+
+inline void registerShowcaseScene() {
+    registerSceneFactory("showcase", [](const LaunchOptions&) { return ShowcaseScene::scene(); });
 }

@@ -9,6 +9,7 @@
 #include "HostTestUtil.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
+#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -33,7 +34,7 @@ class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::FileUtils::destroyInstance();
+        engine::resetEngine();
         mkdir((assets / "music").c_str(), 0755);
         writeSineWav(assets / "tone.wav", 0.5f);
         std::string wav = assets / "tone.wav";
@@ -43,15 +44,11 @@ protected:
         writeText(assets / "music/broken.ogg", "OggS but not really");
         engine::FileUtils::getInstance()->setAssetRoot(assets.path());
         engine::FileUtils::getInstance()->setWritablePath(assets / "data");
-        engine::AudioEngine::end();
         auto backend = engine::createSdlMixerBackend();
         if (!backend) GTEST_SKIP() << "SDL2_mixer could not open an audio device";
         engine::AudioEngine::getInstance()->setBackend(std::move(backend));
     }
-    void TearDown() override {
-        engine::AudioEngine::end();
-        engine::FileUtils::destroyInstance();
-    }
+    void TearDown() override { engine::resetEngine(); }
     TempDir assets;
 };
 

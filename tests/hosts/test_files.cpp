@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <cstdlib>
 #include "HostTestUtil.h"
+#include "common/AppIdentity.h"
+#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -15,7 +17,7 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileUtils::destroyInstance();
+        engine::resetEngine();
         fu = FileUtils::getInstance();
         mkdir((assets / "sub").c_str(), 0755);
         mkdir((data / "").c_str(), 0755);
@@ -27,7 +29,7 @@ protected:
         fu->setAssetRoot(assets.path());
         fu->setWritablePath(data.path());
     }
-    void TearDown() override { FileUtils::destroyInstance(); }
+    void TearDown() override { engine::resetEngine(); }
 
     TempDir assets, data;
     FileUtils* fu = nullptr;
@@ -75,8 +77,10 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithSlash) {
     struct stat st;
     EXPECT_EQ(stat(nested.c_str(), &st), 0);
 
-    FileUtils::destroyInstance();
+    // The directory's name is the application's, handed over as every host starts.
     setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    FileUtils::destroyInstance();
+    applyAppIdentity();
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), data.path() + "bubble-ark/");
     unsetenv("XDG_DATA_HOME");
 }

@@ -5,14 +5,13 @@
 #include <set>
 #include "HostTestUtil.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/EngineReset.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/UserDefault.h"
 #include "engine/render/NullRenderer.h"
 #include "headless/HeadlessHost.h"
-#include "headless/ShowcaseScene.h"
 
 using namespace engine;
 
@@ -21,12 +20,13 @@ namespace {
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileUtils::destroyInstance();
+        resetEngine();
+        registerShowcaseScene();
         options.dataDir = dir / "data";
     }
     void TearDown() override {
         ShowcaseScene::setLogTouches(false);
-        FileUtils::destroyInstance();
+        resetEngine();
     }
     TempDir dir;
     HeadlessOptions options;

@@ -1,7 +1,7 @@
 // Input script parsing: accepted forms, ordering, and a clear message with the
 // line number for every kind of mistake.
 #include <gtest/gtest.h>
-#include "headless/InputScript.h"
+#include "common/InputScript.h"
 
 namespace {
 

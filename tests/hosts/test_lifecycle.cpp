@@ -1,14 +1,16 @@
 // The application delegate's life cycle through the headless host: what the trip
 // to the background does to music and effects under each sound switch, the
-// re-created surface path, and the choice of the first scene.
+// re-created surface path, and the display settings of the launch.
 #include <gtest/gtest.h>
 #include "AppDelegate.h"
 #include "GameGlobals.h"
+#include "GameReset.h"
 #include "HostTestUtil.h"
+#include "common/NativeEntry.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/EngineReset.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
@@ -21,17 +23,17 @@ namespace {
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameGlobals();
-        AudioEngine::end();
-        FileUtils::destroyInstance();
+        resetGameState();
+        resetEngine();
+        registerShowcaseScene();
         mkdir((assets / "music").c_str(), 0755);
         writeText(assets / "music/Music_Back.ogg", "x");
         options.assetsDir = assets.path();
         options.dataDir = assets / "data";
     }
     void TearDown() override {
-        resetGameGlobals();
-        FileUtils::destroyInstance();
+        resetGameState();
+        resetEngine();
     }
     TempDir assets;
     HeadlessOptions options;
@@ -75,7 +77,7 @@ TEST_F(LifecycleTest, BackgroundAndForegroundFollowTheSoundSwitches) {
         EXPECT_EQ(rec->countOf("stopAllEffects"), c.stops);
         EXPECT_EQ(rec->countOf("resumeMusic"), c.resumes);
         EXPECT_EQ(audio->isBackgroundMusicPlaying(), c.music);
-        resetGameGlobals();
+        resetGameState();
     }
 }
 
@@ -116,9 +118,6 @@ TEST_F(LifecycleTest, LaunchSetsDisplayAndFallsBackForUnknownScenes) {
     EXPECT_EQ(director->getOpenGLView()->getDesignResolutionSize(), Size(540, 960));
     EXPECT_EQ(director->getOpenGLView()->getResolutionPolicy(), ResolutionPolicy::EXACT_FIT);
 
-    AppDelegate::setLaunchOptions(LaunchOptions());
-    std::string first = AppDelegate::firstSceneName();
-    EXPECT_EQ(first, hasSceneFactory("logo") ? "logo" : hasSceneFactory("game") ? "game" : "showcase");
 }
 
 }  // namespace

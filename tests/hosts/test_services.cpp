@@ -4,6 +4,7 @@
 #include "HostTestUtil.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
+#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -98,22 +99,18 @@ TEST(NotificationCenter, ObserversRemovedDuringPostAreSafe) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::destroyInstance();
+        engine::resetEngine();
         mkdir((assets / "music").c_str(), 0755);
         mkdir((assets / "music/effect").c_str(), 0755);
         writeText(assets / "music/Music_Back.ogg", "not decoded by the null backend");
         writeText(assets / "music/effect/Clock.ogg", "x");
         engine::FileUtils::getInstance()->setAssetRoot(assets.path());
         engine::FileUtils::getInstance()->setWritablePath(assets / "data");
-        engine::AudioEngine::end();
         audio = engine::AudioEngine::getInstance();
         rec = audio->getNullBackend();
         ASSERT_NE(rec, nullptr);
     }
-    void TearDown() override {
-        engine::AudioEngine::end();
-        engine::FileUtils::destroyInstance();
-    }
+    void TearDown() override { engine::resetEngine(); }
     TempDir assets;
     engine::AudioEngine* audio = nullptr;
     engine::NullAudioBackend* rec = nullptr;

@@ -2,6 +2,7 @@
 // treats a broken file as empty without destroying it.
 #include <gtest/gtest.h>
 #include "HostTestUtil.h"
+#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -14,14 +15,10 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserDefault::purge();
-        FileUtils::destroyInstance();
+        engine::resetEngine();
         FileUtils::getInstance()->setWritablePath(data.path());
     }
-    void TearDown() override {
-        UserDefault::purge();
-        FileUtils::destroyInstance();
-    }
+    void TearDown() override { engine::resetEngine(); }
     std::string file() const { return data / "UserDefault.xml"; }
     TempDir data;
 };

@@ -1,6 +1,6 @@
 // The showcase: about two hundred nodes kept busy by actions, enough to exercise
 // batching, blending, colour cascade and the frame loop without any game asset.
-#include "headless/ShowcaseScene.h"
+#include "showcase/ShowcaseScene.h"
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // Window and GLES2 context creation through SDL.
-#include "SdlGLContext.h"
+#include "common/SdlGLContext.h"
 #include <SDL.h>
 #include "engine/Log.h"
 #ifdef __SANITIZE_ADDRESS__

@@ -1,5 +1,5 @@
 // Parser of the input script format; strict, so a typo never silently drops a tap.
-#include "InputScript.h"
+#include "common/InputScript.h"
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

@@ -1,0 +1,17 @@
+// Where the game's events for the host activity go (which screen shows, play
+// paused or resumed). The host that can deliver them installs a sink; the game
+// never knows how they travel.
+#pragma once
+#include <string>
+
+class NativeEventSink {
+public:
+    virtual ~NativeEventSink() = default;
+    // Delivers one event; false when the host has no method to receive it.
+    virtual bool onNativeEvent(int code, const std::string& text) = 0;
+};
+
+// The sink stays the caller's; nullptr (the start) means the host has no such
+// method, as on the desktop, headless and in the browser.
+void setNativeEventSink(NativeEventSink* sink);
+NativeEventSink* getNativeEventSink();

@@ -1,0 +1,159 @@
+// The application's scenes reach the registry by explicit calls: the first
+// scene a launch runs, the screens the game opens by name, the state dump, and
+// the game's events to the host through the native event sink.
+#include <gtest/gtest.h>
+#include "AppDelegate.h"
+#include "GameLayer.h"
+#include "GameReset.h"
+#include "HostTestUtil.h"
+#include "NativeEventSink.h"
+#include "StartLayer.h"
+#include "common/AppScenes.h"
+#include "common/NativeEntry.h"
+#include "common/StateDump.h"
+#include "engine/Director.h"
+#include "engine/EngineReset.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "headless/HeadlessHost.h"
+
+using namespace engine;
+
+namespace {
+
+class AppScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGameState();
+        resetEngine();
+        options.assetsDir = BA_TEST_ASSETS;
+        options.dataDir = dir / "data";
+    }
+    void TearDown() override {
+        registerSceneFactory("probe", SceneFactory());
+        setLaunchOptions(LaunchOptions());
+        resetGameState();
+        resetEngine();
+    }
+    TempDir dir;
+    HeadlessOptions options;
+};
+
+bool gameplayRuns() { return GameLayer::findIn(Director::getInstance()->getRunningScene()) != nullptr; }
+
+TEST_F(AppScenesTest, LaunchRunsTheNamedSceneElseTheGameplayScene) {
+    struct Case {
+        const char* scene;
+        const char* first;
+        bool gameplay;
+    } cases[] = {
+        {"", "game", true},  // no logo scene yet: the gameplay scene comes first
+        {"game", "game", true},
+        {"showcase", "showcase", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        HeadlessHost host(options);  // registers the application's scenes
+        registerShowcaseScene();
+        LaunchOptions launch;
+        launch.scene = c.scene;
+        EXPECT_EQ(firstSceneName(launch), c.first);
+        host.launch(launch);
+        host.step(2);
+        EXPECT_EQ(gameplayRuns(), c.gameplay);
+    }
+}
+
+TEST_F(AppScenesTest, DelegateWithoutAFirstSceneFactoryRunsTheGameplayScene) {
+    HeadlessHost host(options);
+    AppDelegate::setFirstSceneFactory(nullptr);
+    AppDelegate app;
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    host.step(1);
+    EXPECT_TRUE(gameplayRuns());
+}
+
+TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWithTheLaunchOptions) {
+    registerAppScenes();
+    LaunchOptions seen;
+    registerSceneFactory("probe", [&seen](const LaunchOptions& o) {
+        seen = o;
+        return Scene::create();
+    });
+    LaunchOptions launch;
+    launch.story = 3;
+    launch.level = 7;
+    setLaunchOptions(launch);
+    Scene* probe = AppDelegate::createScene("probe");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(seen.story, 3);
+    EXPECT_EQ(seen.level, 7);
+
+    LogCapture logs;
+    EXPECT_EQ(AppDelegate::createScene("level"), nullptr);  // no level selection yet
+    EXPECT_TRUE(logs.contains("scene \"level\" does not exist"));
+    registerSceneFactory("probe", SceneFactory());  // an empty factory takes the name away
+    EXPECT_FALSE(hasSceneFactory("probe"));
+    EXPECT_EQ(AppDelegate::createScene("probe"), nullptr);
+}
+
+TEST_F(AppScenesTest, StateDumpIsTheGameplaySceneOnceTheAppScenesAreRegistered) {
+    HeadlessHost host(options);
+    registerShowcaseScene();
+    host.launch({"showcase"});
+    host.step(1);
+    struct Case {
+        bool registered;
+        const char* logLine;
+    } cases[] = {
+        {false, "the running scenes have no state writer"},
+        {true, "no gameplay scene running"},  // the game's writer, with nothing of the game to write
+    };
+    for (const Case& c : cases) {
+        if (c.registered)
+            registerAppScenes();
+        else
+            setStateDumpWriter(nullptr);
+        LogCapture logs;
+        EXPECT_FALSE(writeStateDump(dir / "dump.json")) << c.logLine;
+        EXPECT_TRUE(logs.contains(c.logLine)) << c.logLine;
+    }
+}
+
+class RecordingSink : public NativeEventSink {
+public:
+    explicit RecordingSink(bool hasMethod) : m_bHasMethod(hasMethod) {}
+    bool onNativeEvent(int code, const std::string& text) override {
+        events.push_back(std::to_string(code) + " " + text);
+        return m_bHasMethod;
+    }
+    std::vector<std::string> events;
+
+private:
+    bool m_bHasMethod;
+};
+
+TEST(NativeEvents, GoToTheInstalledSinkAndSayWhetherTheHostHadTheMethod) {
+    RecordingSink withMethod(true), withoutMethod(false);
+    struct Case {
+        RecordingSink* sink;
+        const char* logLine;
+    } cases[] = {
+        {nullptr, "jni:No This Method"},  // desktop, headless, browser
+        {&withoutMethod, "jni:No This Method"},
+        {&withMethod, "jni:Yes, Go On"},
+    };
+    for (const Case& c : cases) {
+        setNativeEventSink(c.sink);
+        LogCapture logs;
+        StartLayer::notifyUI(5, "GamePause");
+        EXPECT_EQ(logs.lines().size(), 1u) << c.logLine;
+        EXPECT_TRUE(logs.contains(c.logLine)) << c.logLine;
+        if (c.sink) {
+            EXPECT_EQ(c.sink->events, std::vector<std::string>{"5 GamePause"});
+        }
+    }
+    setNativeEventSink(nullptr);
+}
+
+}  // namespace
