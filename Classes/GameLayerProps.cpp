@@ -10,11 +10,6 @@
 using namespace engine;
 
 namespace {
-// Bubbles cleared or dropped so far by the through shot in flight.
-int s_iThroughCount = 0;
-// The through shot in flight has taken its one combo step.
-bool s_bThroughCounted = false;
-
 // The sweep ends once the shot is this high: nothing above the top of the
 // screen is cleared.
 const float kThroughTopY = 860.f;
@@ -71,10 +66,10 @@ void GameLayer::propThroughDetect() {
     }
 
     getVacantBubble();
-    s_iThroughCount += static_cast<int>(m_vecSameBubble.size() + m_vecFallBubble.size());
+    m_iThroughCount += static_cast<int>(m_vecSameBubble.size() + m_vecFallBubble.size());
     // One combo step per through shot, however many clusters it passes.
-    if (!s_bThroughCounted) {
-        s_bThroughCounted = true;
+    if (!m_bThroughCounted) {
+        m_bThroughCounted = true;
         ++m_iComboCount;
     }
     createFallSpriteAnimal();
@@ -82,10 +77,10 @@ void GameLayer::propThroughDetect() {
 
 void GameLayer::finishThroughShot() {
     // A shot that cleared nothing gives its combo step back.
-    if (s_iThroughCount == 0) --m_iComboCount;
-    collisionExtraAtion(Vec2(270, 480), s_iThroughCount);
-    playEliminateAchievementAction(s_iThroughCount);
-    m_iLastThroughCount = s_iThroughCount;
+    if (m_iThroughCount == 0) --m_iComboCount;
+    collisionExtraAtion(Vec2(270, 480), m_iThroughCount);
+    playEliminateAchievementAction(m_iThroughCount);
+    m_iLastThroughCount = m_iThroughCount;
 
     BubbleSprite* shot = m_pShootSprite;
     if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
@@ -93,11 +88,7 @@ void GameLayer::finishThroughShot() {
     m_pShootSprite = nullptr;
     removeSpriteFromScene(shot);
 
-    resetThroughCounters();
+    m_iThroughCount = 0;
+    m_bThroughCounted = false;
     m_bCanShoot = true;
-}
-
-void GameLayer::resetThroughCounters() {
-    s_iThroughCount = 0;
-    s_bThroughCounted = false;
 }

@@ -22,10 +22,6 @@
 using namespace engine;
 
 namespace {
-// Start delay of the next clean effect of the matched set being removed: the
-// effects of one set follow each other over 0.21 s.
-float s_fCleanDelay = 0.f;
-
 void playSound(const char* file) {
     if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
 }
@@ -101,7 +97,7 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
     }
     Vec2 centre = calcCircleCenter(entry.nRow, entry.nCol);
     if (!m_vecSameBubble.empty()) {
-        if (m_iRemoveCount > 0) s_fCleanDelay += 0.21f / m_iRemoveCount;
+        if (m_iRemoveCount > 0) m_fCleanDelay += 0.21f / m_iRemoveCount;
         Sprite* effect = Sprite::createWithSpriteFrameName("clean_effect_0000.png");
         effect->setRotation(static_cast<float>(engine::rand() % 360));
         effect->setPosition(centre);
@@ -114,11 +110,11 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
         }
         FiniteTimeAction* play = frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(9 * 0.07f))
                                                 : Animate::create(Animation::createWithSpriteFrames(frames, 0.07f));
-        effect->runAction(Sequence::create(DelayTime::create(s_fCleanDelay), play, RemoveSelf::create(), nullptr));
+        effect->runAction(Sequence::create(DelayTime::create(m_fCleanDelay), play, RemoveSelf::create(), nullptr));
         calcSpriteScore(centre);
         if (sameCell(entry, m_vecSameBubble.back())) {
             m_vecSameBubble.clear();
-            s_fCleanDelay = 0.f;
+            m_fCleanDelay = 0.f;
         }
     } else {
         createSpriteBody(entry.nRow, entry.nCol, entry.vecFlag);
@@ -132,7 +128,7 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
     }
     if (!m_vecFallBubble.empty() && sameCell(entry, m_vecFallBubble.back())) {
         m_vecFallBubble.clear();
-        s_fCleanDelay = 0.f;
+        m_fCleanDelay = 0.f;
     }
 }
 

@@ -79,6 +79,36 @@ TEST(HoldTest, EmptyBoardAndCellsBelowMinRow) {
     EXPECT_EQ(cells(collectUnheld(*g, 0, 2)), (Cells{{0, 4}}));
 }
 
+// The walk the hold test and the level compiler's design checks share: only
+// cells the predicate accepts carry the hold on, and the ceiling row is marked.
+TEST(HoldTest, WalkFromCeilingThroughAcceptedCellsOnly) {
+    Grid g;
+    g.ceiling(4);
+    g.put(3, 0, {6});     // poison under the ceiling
+    g.put(2, 0, {7});     // bomb under the poison
+    g.put(1, 0, {2, 9});  // a colour under the specials
+    g.put(3, 5, {1, 9});  // a colour under the ceiling
+    g.put(2, 5, {10});    // frozen under that colour
+    auto specialsOnly = [](const tagBubble& cell) { return !isColourCode(cell.vecFlag.front()); };
+    BoardMarks held;
+    walkFromCeiling(*g, 0, 3, specialsOnly, held);
+    for (int c = 0; c < BOARD_COLS; ++c) EXPECT_TRUE(held[4][c]) << "ceiling column " << c;
+    EXPECT_TRUE(held[3][0]);
+    EXPECT_TRUE(held[2][0]);
+    EXPECT_FALSE(held[1][0]) << "a colour is not accepted";
+    EXPECT_FALSE(held[3][5]);
+    EXPECT_FALSE(held[2][5]) << "reached only through a colour";
+
+    walkFromCeiling(*g, 0, 3, [](const tagBubble&) { return true; }, held);
+    for (auto rc : {std::make_pair(3, 0), std::make_pair(2, 0), std::make_pair(1, 0), std::make_pair(3, 5),
+                    std::make_pair(2, 5)})
+        EXPECT_TRUE(held[rc.first][rc.second]) << rc.first << "," << rc.second;
+    EXPECT_FALSE(held[0][0]) << "empty cells are never marked";
+    // A ceiling outside the grid holds nothing.
+    walkFromCeiling(*g, 0, 59, [](const tagBubble&) { return true; }, held);
+    EXPECT_FALSE(held[3][0]);
+}
+
 TEST(ColourScan, LowestRowsFirstAndSpecialsSkipped) {
     Grid g;
     g.put(1, 0, {7});
