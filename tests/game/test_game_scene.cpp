@@ -22,6 +22,7 @@ TEST(GameScene, LevelFailuresStillBuildAPlayableScene) {
         {"ceiling outside the grid", "<L><MinCol>0</MinCol><MaxCol>59</MaxCol></L>", 1, 1, "level rejected"},
     };
     for (const Case& c : cases) {
+        gametest::resetAll();
         engine::LogCapture log;
         std::string dir = gametest::makeTempDir();
         if (!c.file.empty()) gametest::placeDecodedLevel(dir, 1, c.level, c.file);
@@ -87,6 +88,7 @@ Play playForest3(const std::string& assets, const std::string& dataDir) {
 // The shipped level is decoded once into the writable directory, and again only
 // when the shipped file is not the one the copy was made from.
 TEST(GameScene, LevelCopyIsDecodedOnceAndAgainAfterTheShippedLevelChanged) {
+    gametest::resetAll();
     std::string assets = gametest::makeTempDir();
     std::string dataDir = gametest::makeTempDir();
     std::string shipped = assets + "LevelData/Forest/Forest_3.xml";
@@ -328,6 +330,7 @@ TEST(GameScene, TearDownWhileARemovalIsQueuedLeavesNothingBehind) {
 TEST(GameScene, LaunchByNamePlaysAScriptOnTheShippedFirstLevel) {
     std::string asset = std::string(BA_TEST_ASSETS) + "/LevelData/Forest/Forest_1.xml";
     if (!engine::FileUtils::getInstance()->isFileExist(asset)) GTEST_SKIP() << "no generated level assets";
+    gametest::resetAll();
     std::string dataDir = gametest::makeTempDir();
     InputScript script;
     std::string error;
