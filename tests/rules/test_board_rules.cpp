@@ -166,6 +166,18 @@ TEST(ScoreRules, ThresholdsBubbleValuesAndCombo) {
     EXPECT_EQ(starLevelFor(50000, s), 3);
 }
 
+TEST(ScoreRules, StarBarFillSpansTheThreeStarScore) {
+    struct Case { float percent; int gain, three; float expect; };
+    const Case cases[] = {
+        {0.f, 600, 24000, 2.5f},
+        {99.f, 1200, 24000, 104.f},  // past three stars the bar is simply full
+        {1.f, -600, 24000, 0.f},     // never below empty
+        {40.f, 600, 0, 40.f},        // no thresholds: left where it is
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(nextProgressFill(c.percent, c.gain, c.three), c.expect) << c.percent << " + " << c.gain;
+}
+
 TEST(ScoreRules, DescentSpeedTable) {
     struct Case { float y, speed; bool holds; float expect; };
     const Case cases[] = {

@@ -1,7 +1,7 @@
 // The level compiler's in-memory board and its readable source format.
 // Pure functions over plain data: the compiler, the tests and the design checks share them.
+// The board size, row widths and story names are the game's own, from the rules library.
 #pragma once
-// The board size, row widths and story names are the game's own (rules library).
 #include <string>
 #include <vector>
 
