@@ -42,18 +42,11 @@ void GameLayer::setSameBubble(int colour, int row, int col) {
 void GameLayer::frozenAfterSameDetect() {
     // The size test came first: a matched cracked-ice bubble thaws into an
     // ordinary one and stays, the rest of its group is cleared.
-    std::vector<tagBubble> kept;
-    for (const tagBubble& entry : m_vecSameBubble) {
-        if (entry.vecFlag.empty() || entry.vecFlag.back() != CELL_CRACKED_ICE) {
-            kept.push_back(entry);
-            continue;
-        }
-        std::vector<int>& codes = m_arrBubble[entry.nRow][entry.nCol].vecFlag;
-        if (!codes.empty() && codes.back() == CELL_CRACKED_ICE) codes.back() = CELL_SHELL;
-        if (BubbleSprite* sprite = m_arrBubbleSprite[entry.nRow][entry.nCol]) sprite->addBubble();
+    for (const tagBubble& entry : thawCrackedIce(m_arrBubble, m_vecSameBubble)) {
+        BubbleSprite* sprite = isBoardCell(entry.nRow, entry.nCol) ? m_arrBubbleSprite[entry.nRow][entry.nCol] : nullptr;
+        if (sprite) sprite->addBubble();
         playSound("music/effect/Ice.ogg");
     }
-    m_vecSameBubble.swap(kept);
 }
 
 bool GameLayer::cleanTheSameBubble(Node*, void*) {

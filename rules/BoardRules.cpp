@@ -97,6 +97,23 @@ std::vector<tagBubble> collectUnheld(const BubbleGrid& grid, int minRow, int max
     return out;
 }
 
+std::vector<tagBubble> thawCrackedIce(BubbleGrid& grid, std::vector<tagBubble>& matched) {
+    std::vector<tagBubble> kept, thawed;
+    for (const tagBubble& entry : matched) {
+        if (entry.vecFlag.empty() || entry.vecFlag.back() != CELL_CRACKED_ICE) {
+            kept.push_back(entry);
+            continue;
+        }
+        if (isBoardCell(entry.nRow, entry.nCol)) {
+            std::vector<int>& codes = grid[entry.nRow][entry.nCol].vecFlag;
+            if (!codes.empty() && codes.back() == CELL_CRACKED_ICE) codes.back() = CELL_SHELL;
+        }
+        thawed.push_back(entry);
+    }
+    matched.swap(kept);
+    return thawed;
+}
+
 int scanColourCandidates(const BubbleGrid& grid, int minRow, int maxRow, int out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = -1;
     int n = 0;

@@ -25,6 +25,11 @@ std::vector<tagBubble> collectSameColour(const BubbleGrid& grid, int colour, int
 // ceiling row maxRow + 1, in board order.
 std::vector<tagBubble> collectUnheld(const BubbleGrid& grid, int minRow, int maxRow);
 
+// The thaw of a matched set: every member whose top code is cracked ice stays
+// on the board with the ice turned into a shell, and leaves the set. Returns
+// the thawed members in set order; `matched` keeps the others in their order.
+std::vector<tagBubble> thawCrackedIce(BubbleGrid& grid, std::vector<tagBubble>& matched);
+
 // The first up to four distinct colours met from row minRow upwards to maxRow,
 // left to right; the rest of `out` is -1. Returns how many were found.
 int scanColourCandidates(const BubbleGrid& grid, int minRow, int maxRow, int out[4]);

@@ -109,6 +109,37 @@ TEST(HoldTest, WalkFromCeilingThroughAcceptedCellsOnly) {
     EXPECT_FALSE(held[3][0]);
 }
 
+TEST(Thaw, CrackedIceInTheMatchedSetTurnsToShellAndStays) {
+    Grid g;
+    g.put(2, 1, {3, 9});
+    g.put(2, 2, {3, 8});
+    g.put(2, 3, {3, 9});
+    g.put(3, 2, {3, 8});
+    auto entry = [&](int r, int c) {
+        tagBubble b;
+        b.nRow = r;
+        b.nCol = c;
+        b.vecFlag = (*g)[r][c].vecFlag;
+        return b;
+    };
+    std::vector<tagBubble> matched = {entry(2, 1), entry(2, 2), entry(2, 3), entry(3, 2)};
+    std::vector<tagBubble> thawed = thawCrackedIce(*g, matched);
+    EXPECT_EQ(cells(thawed), (Cells{{2, 2}, {3, 2}}));
+    EXPECT_EQ(cells(matched), (Cells{{2, 1}, {2, 3}})) << "the plain ones are still cleared, in order";
+    EXPECT_EQ((*g)[2][2].vecFlag, (std::vector<int>{3, 9}));
+    EXPECT_EQ((*g)[3][2].vecFlag, (std::vector<int>{3, 9}));
+    EXPECT_EQ((*g)[2][1].vecFlag, (std::vector<int>{3, 9})) << "the grid of a cleared cell is not touched here";
+
+    // A stale entry off the grid still leaves the set, and the grid is left alone.
+    tagBubble off;
+    off.nRow = 60;
+    off.nCol = 0;
+    off.vecFlag = {3, 8};
+    std::vector<tagBubble> odd = {off};
+    EXPECT_EQ(thawCrackedIce(*g, odd).size(), 1u);
+    EXPECT_TRUE(odd.empty());
+}
+
 TEST(ColourScan, LowestRowsFirstAndSpecialsSkipped) {
     Grid g;
     g.put(1, 0, {7});
