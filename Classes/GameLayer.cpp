@@ -68,6 +68,9 @@ Sprite* GameLayer::frameSprite(const char* frame) { return Sprite::createWithSpr
 
 bool GameLayer::init() {
     if (!Layer::init()) return false;
+    m_fCleanDelay = 0.f;
+    m_iThroughCount = 0;
+    m_bThroughCounted = false;
     setKeypadEnabled(true);
     setAccelerometerEnabled(true);
     initPhysics();
@@ -297,8 +300,6 @@ GameLayer::~GameLayer() {
     delete m_pWorld;
     m_pWorld = nullptr;
     m_pShootBody = nullptr;
-    // A scene left while a through shot flew must not hand its count on.
-    resetThroughCounters();
     for (int c = 0; c < BOARD_COLS; ++c) m_arrAnchorBody[c] = nullptr;
     m_vecSameBubble.clear();
     m_vecFallBubble.clear();

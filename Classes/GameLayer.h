@@ -172,6 +172,10 @@ public:
     int getLeftTenWarnings() const { return m_iLeftTenWarnings; }
     // Bubbles the last finished through shot cleared or dropped.
     int getLastThroughCount() const { return m_iLastThroughCount; }
+    // Bubbles the through shot in flight has cleared or dropped so far.
+    int getThroughCount() const { return m_iThroughCount; }
+    // Start delay of the next clean effect of the matched set being removed.
+    float getCleanDelay() const { return m_fCleanDelay; }
     // The state as one JSON object (rows, score, shots, combo, outcome, cells).
     std::string dumpState() const;
 
@@ -194,7 +198,6 @@ protected:
     void setShooterTouch(bool on);
     engine::Rect throughShotBox() const;
     void finishThroughShot();
-    static void resetThroughCounters();
 
     e_GamePattern_Type m_ePattern;
     std::vector<engine::Vec2> m_vecDrawPoint;
@@ -260,5 +263,10 @@ protected:
 
     int m_iLeftTenWarnings = 0;
     int m_iLastThroughCount = 0;
+    // Per-level state of the removal and the through shot: a scene left mid-way
+    // must not hand it on to the next level, so it lives with the layer.
+    float m_fCleanDelay = 0.f;     // the effects of one matched set follow each other over 0.21 s
+    int m_iThroughCount = 0;       // bubbles the through shot in flight cleared or dropped so far
+    bool m_bThroughCounted = false;  // the through shot in flight has taken its one combo step
     bool m_bTouchRegistered = false;
 };

@@ -9,9 +9,11 @@
 #include "GameGlobals.h"
 #include "GameLayer.h"
 #include "GameProgress.h"
+#include "LevelCopy.h"
 #include "LevelFile.h"
 #include "Number.h"
 #include "ScoreRules.h"
+#include "StoryNames.h"
 #include "XmlManager.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -29,8 +31,6 @@
 using namespace engine;
 
 namespace {
-const char* const kStoryNames[6] = {"Forest", "Desert", "Icemount", "Swamp", "Ocean", "Volcano"};
-
 void playSound(const char* file) {
     if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
 }
@@ -52,12 +52,11 @@ void GameLayer::loadLevel() {
 
     // An unknown story has no name and so no file: it is reported like an
     // empty file name instead of indexing past the name table.
-    bool known = story >= 1 && story <= 6;
-    const char* storyName = known ? kStoryNames[story - 1] : "";
+    const char* name = storyName(story);
     char fileName[64] = "";
-    if (known) std::snprintf(fileName, sizeof fileName, "%s_%d.xml", storyName, m_iLevelNum);
+    if (name[0] != '\0') std::snprintf(fileName, sizeof fileName, "%s_%d.xml", name, m_iLevelNum);
     char dir[64];
-    std::snprintf(dir, sizeof dir, "/%s/%s/", "LevelData", storyName);
+    std::snprintf(dir, sizeof dir, "/%s/%s/", "LevelData", name);
     std::string writable = FileUtils::getInstance()->getWritablePath();
     std::string fullPath = writable + fileName;
     engine::log("szDir = %s", dir);
@@ -94,17 +93,8 @@ bool GameLayer::isFileExist(const char* name) {
 }
 
 void GameLayer::copyData(std::string dir, const char* name) {
-    if (!name || isFileExist(name)) return;
-    size_t size = 0;
-    unsigned char* data = FileUtils::getInstance()->getFileData("assets" + dir + name, "r", &size);
-    if (!data) return;
-    std::string decoded = base64Decode(data, static_cast<int>(size));
-    std::free(data);
-    std::string path = FileUtils::getInstance()->getWritablePath() + name;
-    if (FILE* out = std::fopen(path.c_str(), "w+")) {
-        std::fwrite(decoded.data(), 1, decoded.size(), out);
-        std::fclose(out);
-    }
+    if (!name || name[0] == '\0') return;
+    refreshLevelCopy("assets" + dir + name, FileUtils::getInstance()->getWritablePath() + name);
 }
 
 std::string GameLayer::base64Decode(const unsigned char* data, int length) {

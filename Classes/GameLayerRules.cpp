@@ -22,10 +22,6 @@
 using namespace engine;
 
 namespace {
-// Start delay of the next clean effect of the matched set being removed: the
-// effects of one set follow each other over 0.21 s.
-float s_fCleanDelay = 0.f;
-
 void playSound(const char* file) {
     if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
 }
@@ -46,18 +42,11 @@ void GameLayer::setSameBubble(int colour, int row, int col) {
 void GameLayer::frozenAfterSameDetect() {
     // The size test came first: a matched cracked-ice bubble thaws into an
     // ordinary one and stays, the rest of its group is cleared.
-    std::vector<tagBubble> kept;
-    for (const tagBubble& entry : m_vecSameBubble) {
-        if (entry.vecFlag.empty() || entry.vecFlag.back() != CELL_CRACKED_ICE) {
-            kept.push_back(entry);
-            continue;
-        }
-        std::vector<int>& codes = m_arrBubble[entry.nRow][entry.nCol].vecFlag;
-        if (!codes.empty() && codes.back() == CELL_CRACKED_ICE) codes.back() = CELL_SHELL;
-        if (BubbleSprite* sprite = m_arrBubbleSprite[entry.nRow][entry.nCol]) sprite->addBubble();
+    for (const tagBubble& entry : thawCrackedIce(m_arrBubble, m_vecSameBubble)) {
+        BubbleSprite* sprite = isBoardCell(entry.nRow, entry.nCol) ? m_arrBubbleSprite[entry.nRow][entry.nCol] : nullptr;
+        if (sprite) sprite->addBubble();
         playSound("music/effect/Ice.ogg");
     }
-    m_vecSameBubble.swap(kept);
 }
 
 bool GameLayer::cleanTheSameBubble(Node*, void*) {
@@ -101,7 +90,7 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
     }
     Vec2 centre = calcCircleCenter(entry.nRow, entry.nCol);
     if (!m_vecSameBubble.empty()) {
-        if (m_iRemoveCount > 0) s_fCleanDelay += 0.21f / m_iRemoveCount;
+        if (m_iRemoveCount > 0) m_fCleanDelay += 0.21f / m_iRemoveCount;
         Sprite* effect = Sprite::createWithSpriteFrameName("clean_effect_0000.png");
         effect->setRotation(static_cast<float>(engine::rand() % 360));
         effect->setPosition(centre);
@@ -114,11 +103,11 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
         }
         FiniteTimeAction* play = frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(9 * 0.07f))
                                                 : Animate::create(Animation::createWithSpriteFrames(frames, 0.07f));
-        effect->runAction(Sequence::create(DelayTime::create(s_fCleanDelay), play, RemoveSelf::create(), nullptr));
+        effect->runAction(Sequence::create(DelayTime::create(m_fCleanDelay), play, RemoveSelf::create(), nullptr));
         calcSpriteScore(centre);
         if (sameCell(entry, m_vecSameBubble.back())) {
             m_vecSameBubble.clear();
-            s_fCleanDelay = 0.f;
+            m_fCleanDelay = 0.f;
         }
     } else {
         createSpriteBody(entry.nRow, entry.nCol, entry.vecFlag);
@@ -132,7 +121,7 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
     }
     if (!m_vecFallBubble.empty() && sameCell(entry, m_vecFallBubble.back())) {
         m_vecFallBubble.clear();
-        s_fCleanDelay = 0.f;
+        m_fCleanDelay = 0.f;
     }
 }
 

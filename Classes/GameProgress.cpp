@@ -2,6 +2,7 @@
 #include "GameProgress.h"
 #include "GameGlobals.h"
 #include "ParticleManager.h"
+#include "ScoreRules.h"
 #include "engine/ActionInterval.h"
 #include "engine/Audio.h"
 #include "engine/ParticleSystem.h"
@@ -75,25 +76,23 @@ Sprite* GameProgress::getStar(int n) const {
 }
 
 void GameProgress::setProgress(int score, int gain) {
-    if (m_pProgressBar && m_iThreeStarScore > 0) {
-        // The thresholds stay 0 when no level file could be named (they are
-        // never computed then): the bar stays where it is instead of dividing
-        // by zero.
-        float fill = m_pProgressBar->getPercentage() + (float)gain / (float)m_iThreeStarScore * 100.f;
-        if (fill < 0.f) fill = 0.f;
-        m_pProgressBar->setPercentage(fill);
-    }
-    if (score >= m_iOneStarScore) {
+    // The thresholds stay 0 when no level file could be named (they are never
+    // computed then): the bar stays where it is instead of dividing by zero.
+    if (m_pProgressBar && m_iThreeStarScore > 0)
+        m_pProgressBar->setPercentage(nextProgressFill(m_pProgressBar->getPercentage(), gain, m_iThreeStarScore));
+    StarThresholds thresholds{m_iOneStarScore, m_iTwoStarScore, m_iThreeStarScore};
+    int level = starLevelFor(score, thresholds);
+    if (level >= 1) {
         LightsStar1();
         m_iStarLevel = 1;
-        if (score >= m_iTwoStarScore) {
-            LightsStar2();
-            m_iStarLevel = 2;
-            if (score >= m_iThreeStarScore) {
-                LightsStar3();
-                m_iStarLevel = 3;
-            }
-        }
+    }
+    if (level >= 2) {
+        LightsStar2();
+        m_iStarLevel = 2;
+    }
+    if (level >= 3) {
+        LightsStar3();
+        m_iStarLevel = 3;
     }
 }
 

@@ -1,5 +1,12 @@
-// The game's one reset point.
+// The game's one reset point: every game-wide singleton and counter goes back to
+// its state at load, so a test (or a host starting over) never sees a previous run.
 #include "GameReset.h"
 #include "GameGlobals.h"
+#include "ParticleManager.h"
+#include "XmlManager.h"
 
-void resetGameState() { resetGameGlobals(); }
+void resetGameState() {
+    resetGameGlobals();
+    XmlManager::destroyInstance();
+    ParticleManager::destroyInstance();
+}

@@ -77,9 +77,18 @@ ParticleSystem* starSpark() {
 
 }  // namespace
 
+namespace {
+ParticleManager* s_pParticleManager = nullptr;  // made on first use, dropped by the game's reset
+}  // namespace
+
 ParticleManager* ParticleManager::shareParticleManager() {
-    static ParticleManager* s_pInstance = new ParticleManager();  // lives for the whole process
-    return s_pInstance;
+    if (!s_pParticleManager) s_pParticleManager = new ParticleManager();
+    return s_pParticleManager;
+}
+
+void ParticleManager::destroyInstance() {
+    delete s_pParticleManager;
+    s_pParticleManager = nullptr;
 }
 
 ParticleSystem* ParticleManager::particleWithType(ParticleType type) {

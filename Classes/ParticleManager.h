@@ -20,6 +20,8 @@ enum ParticleType {
 class ParticleManager {
 public:
     static ParticleManager* shareParticleManager();
+    // Drops the factory; the next shareParticleManager() makes a fresh one.
+    static void destroyInstance();
     // A new autoreleased effect, or nullptr for 0 and for any kind above 9.
     engine::ParticleSystem* particleWithType(ParticleType type);
     engine::ParticleSystem* particleWithType(int type) { return particleWithType((ParticleType)type); }

@@ -1,7 +1,16 @@
-// The progress store's singleton: lives for the whole process.
+// The progress store's singleton: made on first use, dropped by the game's reset.
 #include "XmlManager.h"
 
+namespace {
+XmlManager* s_pXmlManager = nullptr;
+}  // namespace
+
 XmlManager* XmlManager::shareXmlManager() {
-    static XmlManager* s_pInstance = new XmlManager();
-    return s_pInstance;
+    if (!s_pXmlManager) s_pXmlManager = new XmlManager();
+    return s_pXmlManager;
+}
+
+void XmlManager::destroyInstance() {
+    delete s_pXmlManager;
+    s_pXmlManager = nullptr;
 }

@@ -6,6 +6,8 @@
 class XmlManager {
 public:
     static XmlManager* shareXmlManager();
+    // Drops the store; the next shareXmlManager() starts again at story 1, level 1.
+    static void destroyInstance();
 
     int m_iCurStory = 1;
     int m_iCurLevel = 1;

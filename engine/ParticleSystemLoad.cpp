@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <algorithm>
 #include <cmath>
+#include "Base64.h"
 #include "FileUtils.h"
 #include "Image.h"
 #include "Log.h"
@@ -18,33 +19,12 @@ constexpr size_t kMaxInflatedBytes = 16u << 20;
 // A broken count must not allocate the machine away; real effects use hundreds.
 constexpr int kMaxPlistParticles = 10000;
 
-bool base64Decode(const std::string& in, std::vector<uint8_t>& out) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    out.clear();
-    unsigned int acc = 0;
-    int bits = 0;
-    for (char c : in) {
-        if (c == '=') break;
-        int v = value(c);
-        if (v < 0) {
-            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;  // plist line wrapping
-            return false;
-        }
-        acc = (acc << 6) | (unsigned int)v;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back((uint8_t)((acc >> bits) & 0xff));
-        }
-    }
-    return !out.empty();
+// Plist <data> is wrapped over lines: the rules' codec skips the wrapping.
+bool decodeInlineData(const std::string& in, std::vector<uint8_t>& out) {
+    std::string bytes;
+    bool ok = ::base64Decode(in, bytes, Base64Mode::Wrapped);
+    out.assign(bytes.begin(), bytes.end());
+    return ok;
 }
 
 // gzip or zlib stream (auto-detected) to bytes; false on a corrupt stream.
@@ -195,7 +175,7 @@ Texture2D* ParticleSystem::loadTexture(const PlistValue& d, const std::string& d
     if (!data.empty()) {
         std::vector<uint8_t> packed, png;
         ImageData image;
-        if (base64Decode(data, packed) && inflateBytes(packed, png) &&
+        if (decodeInlineData(data, packed) && inflateBytes(packed, png) &&
             decodeImageData(png.data(), png.size(), image, name.c_str())) {
             Texture2D* tex = new Texture2D();
             bool ok = tex->initWithImageData(std::move(image));

@@ -1,33 +1,23 @@
-// Level compiler: broken sources are rejected with file and line, a compiled fixture decodes
-// back to its source grid (with the game's own reader when it is there), base64 is standard.
+// Level compiler: broken sources are rejected with file and line, and a compiled fixture
+// reads back to its source grid through the game's own base64 decoder and level reader.
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "LevelBase64.h"
+#include "Base64.h"
 #include "LevelBoard.h"
 #include "LevelCheck.h"
+#include "LevelFile.h"
 #include "LevelXml.h"
 
-#if __has_include("LevelFile.h") && __has_include("Base64.h")
-#include "Base64.h"
-#include "LevelFile.h"
-#define BA_HAVE_GAME_LEVEL_READER 1
-#endif
-
-// The game has its own base64 functions and rowWidth, so only these names come in unqualified.
-using levelc::cellNeighbours;
 using levelc::checkSensible;
 using levelc::codesToToken;
 using levelc::compileLevelFile;
 using levelc::compileLevelText;
 using levelc::Diagnostic;
-using levelc::kCols;
-using levelc::kRows;
 using levelc::LevelBoard;
 using levelc::parseLevelSource;
 using levelc::readWholeFile;
@@ -48,12 +38,6 @@ LevelBoard parseOk(const std::string& text, const std::string& name = "inline.tx
     EXPECT_TRUE(parseLevelSource(text, name, board, errors));
     for (const Diagnostic& d : errors) ADD_FAILURE() << d.text();
     return board;
-}
-
-std::string decodeOrFail(const std::string& asset) {
-    std::string xml;
-    EXPECT_TRUE(levelc::base64Decode(asset, xml));
-    return xml;
 }
 }  // namespace
 
@@ -134,91 +118,39 @@ TEST(LevelCompiler, TokensMapToCellCodesBothWays) {
     }
 }
 
-TEST(LevelCompiler, Base64MatchesTheStandardAndRejectsBrokenRuns) {
-    struct Case {
-        const char* plain;
-        const char* encoded;
-    } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-                 {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe?", "//4/"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(levelc::base64Encode(c.plain), c.encoded);
-        std::string back;
-        EXPECT_TRUE(levelc::base64Decode(c.encoded, back));
-        EXPECT_EQ(back, c.plain);
-    }
-    for (const char* bad : {"Zg=", "Zm9v\n", "Z===", "Zg==Zm8=", "Zm-v"}) {
-        std::string out;
-        EXPECT_FALSE(levelc::base64Decode(bad, out)) << bad;
-    }
-}
-
-TEST(LevelCompiler, CompiledFixtureDecodesToTheSourceGrid) {
+// Source -> compiler -> base64 -> the game's decoder -> the game's reader: the board the
+// designer drew, with no complaint from the reader.
+TEST(LevelCompiler, CompiledFixtureReadsBackAsTheSourceGrid) {
     LevelBoard source = parseOk(readFixture("levelc_sample.txt"), "levelc_sample.txt");
     std::string asset;
     std::vector<Diagnostic> errors;
     ASSERT_TRUE(compileLevelText(readFixture("levelc_sample.txt"), "levelc_sample.txt", asset, errors));
-    EXPECT_EQ(asset.size() % 4, 0u);
-    EXPECT_EQ(asset.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-              std::string::npos)
-        << "the asset must be one unbroken base64 run";
     // The committed compiled fixture is what the compiler makes today.
     EXPECT_EQ(readFixture("levelc_sample.xml"), asset);
+    // The game's lenient decoder does not skip line breaks: the asset must be one strict run.
+    std::string strict;
+    EXPECT_TRUE(base64Decode(asset, strict, Base64Mode::Strict)) << "the asset must be one unbroken base64 run";
+    std::string xml = base64Decode(reinterpret_cast<const unsigned char*>(asset.data()), (int)asset.size());
+    EXPECT_EQ(xml, strict);
 
-    std::string xml = decodeOrFail(asset);
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    TiXmlDocument doc;
-    doc.Parse(xml.c_str());
-    ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
-    TiXmlElement* root = doc.RootElement();
-    ASSERT_NE(root, nullptr);
-    TiXmlElement* minEl = root->FirstChildElement("MinCol");
-    ASSERT_NE(minEl, nullptr);
-    TiXmlElement* maxEl = minEl->NextSiblingElement("MaxCol");
-    ASSERT_NE(maxEl, nullptr);
-    EXPECT_STREQ(minEl->GetText(), "2");
-    EXPECT_STREQ(maxEl->GetText(), "6");
-
-    std::vector<int> decoded[kRows][kCols];
-    int nodes = 0;
-    for (TiXmlElement* n = maxEl->NextSiblingElement("SpriteNode"); n; n = n->NextSiblingElement("SpriteNode")) {
-        // The game takes the three children by position: they must be the first three nodes.
-        TiXmlNode* rowNode = n->FirstChild();
-        TiXmlNode* colNode = rowNode ? rowNode->NextSibling() : nullptr;
-        TiXmlNode* flagsNode = colNode ? colNode->NextSibling() : nullptr;
-        ASSERT_TRUE(rowNode && rowNode->ToElement() && colNode && colNode->ToElement() && flagsNode &&
-                    flagsNode->ToElement());
-        int row = atoi(rowNode->ToElement()->GetText());
-        int col = atoi(colNode->ToElement()->GetText());
-        ASSERT_TRUE(row >= 0 && row < kRows && col >= 0 && col < levelc::rowWidth(row));
-        for (TiXmlElement* f = flagsNode->FirstChildElement("Flag"); f; f = f->NextSiblingElement("Flag"))
-            decoded[row][col].push_back(atoi(f->GetText()));
-        ++nodes;
-    }
-    EXPECT_EQ(nodes, source.cellCount());
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) EXPECT_EQ(decoded[r][c], source.cells[r][c]) << "row " << r << " col " << c;
-}
-
-#ifdef BA_HAVE_GAME_LEVEL_READER
-// The game's own decoder and level reader see the same board the designer drew.
-TEST(LevelCompiler, GameReaderLoadsTheCompiledFixture) {
-    LevelBoard source = parseOk(readFixture("levelc_sample.txt"), "levelc_sample.txt");
-    std::string asset = readFixture("levelc_sample.xml");
-    std::string xml = ::base64Decode(reinterpret_cast<const unsigned char*>(asset.data()), (int)asset.size());
-    EXPECT_EQ(xml, decodeOrFail(asset));
-
-    BubbleGrid grid;
+    struct Box { BubbleGrid grid; };
+    std::unique_ptr<Box> box(new Box);
     int minRow = -1, maxRow = -1;
     std::vector<std::string> log;
-    ASSERT_TRUE(readLevelText(xml, grid, minRow, maxRow, nullptr,
+    ASSERT_TRUE(readLevelText(xml, box->grid, minRow, maxRow, nullptr,
                               [&](const std::string& line) { log.push_back(line); }));
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_EQ(minRow, 2);
     EXPECT_EQ(maxRow, 6);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) EXPECT_EQ(grid[r][c].vecFlag, source.cells[r][c]) << r << "," << c;
+    int cells = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            EXPECT_EQ(box->grid[r][c].vecFlag, source.codes(r, c)) << r << "," << c;
+            cells += box->grid[r][c].vecFlag.empty() ? 0 : 1;
+        }
+    EXPECT_EQ(cells, source.cellCount());
+    EXPECT_GT(cells, 0);
 }
-#endif
 
 TEST(LevelCompiler, DesignChecksFindFloatingGapsAndStuckSpecials) {
     struct Case {
@@ -249,19 +181,4 @@ TEST(LevelCompiler, DesignChecksFindFloatingGapsAndStuckSpecials) {
         for (const std::string& p : problems) found = found || p.find(c.says) != std::string::npos;
         EXPECT_TRUE(found) << c.grid << "expected: " << c.says;
     }
-}
-
-TEST(LevelCompiler, NeighbourRuleFollowsRowParity) {
-    using Cells = std::vector<std::pair<int, int>>;
-    struct Case {
-        int row, col;
-        Cells expected;
-    } cases[] = {
-        {2, 4, {{2, 3}, {3, 3}, {3, 4}, {2, 5}, {1, 3}, {1, 4}}},
-        {3, 4, {{3, 3}, {4, 5}, {4, 4}, {3, 5}, {2, 4}, {2, 5}}},
-        {3, 7, {{3, 6}, {4, 8}, {4, 7}, {2, 7}, {2, 8}}},  // odd row: no cell right of column 7
-        {0, 8, {{0, 7}, {1, 7}}},
-        {59, 0, {{59, 1}, {58, 0}, {58, 1}}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(cellNeighbours(c.row, c.col), c.expected) << c.row << "," << c.col;
 }

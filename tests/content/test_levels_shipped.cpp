@@ -9,23 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "Base64.h"
 #include "LevelBoard.h"
 #include "LevelCheck.h"
-#include "LevelXml.h"
-
-#if __has_include("LevelFile.h") && __has_include("Base64.h")
-#include "Base64.h"
 #include "LevelFile.h"
-#define BA_HAVE_GAME_LEVEL_READER 1
-#endif
+#include "LevelXml.h"
+#include "StoryNames.h"
 
-// The game has its own base64 functions and rowWidth; the compiler's stay qualified.
 using levelc::checkSensible;
 using levelc::compileLevelText;
 using levelc::Diagnostic;
-using levelc::kCols;
-using levelc::kRows;
-using levelc::kStoryNames;
 using levelc::LevelBoard;
 using levelc::parseLevelSource;
 using levelc::readWholeFile;
@@ -36,7 +29,7 @@ const std::string kProgress = std::string(BA_SOURCE_DIR) + "/content/progress/";
 const std::string kAssets = std::string(BA_TEST_ASSETS) + "/";
 
 std::string sourcePath(int story, int level) {
-    std::string name = kStoryNames[story - 1];
+    std::string name = storyName(story);
     return kLevels + name + "/" + name + "_" + std::to_string(level) + ".txt";
 }
 
@@ -68,9 +61,9 @@ const char* const kElementNames[] = {"cobweb", "poison", "cracked ice", "frozen 
 
 std::set<int> elementsOf(const LevelBoard& b) {
     std::set<int> found;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) {
-            const std::vector<int>& v = b.cells[r][c];
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            const std::vector<int>& v = b.codes(r, c);
             if (v.empty()) continue;
             for (int code : v) {
                 if (code == 13) found.insert(kCobweb);
@@ -89,9 +82,9 @@ int rowsOf(const LevelBoard& b) { return b.highestRow() - b.lowestRow() + 1; }
 
 int colourCount(const LevelBoard& b) {
     std::set<int> colours;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            if (!b.cells[r][c].empty() && b.cells[r][c][0] <= 5) colours.insert(b.cells[r][c][0]);
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c)
+            if (!b.codes(r, c).empty() && b.codes(r, c)[0] <= 5) colours.insert(b.codes(r, c)[0]);
     return (int)colours.size();
 }
 }  // namespace
@@ -105,7 +98,7 @@ TEST(ShippedLevels, AllOneHundredFiftyParseAndAreSensible) {
                 ADD_FAILURE() << sourcePath(s, l) << " is missing or does not compile";
                 continue;
             }
-            EXPECT_EQ(it->second.board.story, kStoryNames[s - 1]);
+            EXPECT_EQ(it->second.board.story, storyName(s));
             EXPECT_EQ(it->second.board.level, l);
             for (const std::string& p : checkSensible(it->second.board))
                 ADD_FAILURE() << sourcePath(s, l) << ": " << p;
@@ -121,15 +114,15 @@ TEST(ShippedLevels, DifficultyClimbsWithinAndAcrossStories) {
         for (int l = 1; l <= 25; ++l) {
             const LevelBoard& b = levels.at({s, l}).board;
             int rows = rowsOf(b);
-            EXPECT_GE(rows, 6) << kStoryNames[s - 1] << " " << l;
-            EXPECT_LE(rows, 40) << kStoryNames[s - 1] << " " << l;
-            EXPECT_LE(b.cellCount(), 170) << kStoryNames[s - 1] << " " << l << ": too many bubbles for 60 shots";
+            EXPECT_GE(rows, 6) << storyName(s) << " " << l;
+            EXPECT_LE(rows, 40) << storyName(s) << " " << l;
+            EXPECT_LE(b.cellCount(), 170) << storyName(s) << " " << l << ": too many bubbles for 60 shots";
             if (l <= 8) sumFirst += rows + 3 * colourCount(b);
             if (l >= 18) sumLast += rows + 3 * colourCount(b);
             storyRows += rows;
         }
-        EXPECT_LT(sumFirst, sumLast) << kStoryNames[s - 1] << ": the late levels must be harder than the early ones";
-        EXPECT_GT(storyRows, previousStoryRows) << kStoryNames[s - 1] << " is not taller than the story before";
+        EXPECT_LT(sumFirst, sumLast) << storyName(s) << ": the late levels must be harder than the early ones";
+        EXPECT_GT(storyRows, previousStoryRows) << storyName(s) << " is not taller than the story before";
         previousStoryRows = storyRows;
     }
     for (int l = 1; l <= 5; ++l) {
@@ -159,7 +152,7 @@ TEST(ShippedLevels, ElementsFirstAppearWhereTheirHintPictureExplainsThem) {
     for (const Intro& in : intros) {
         ASSERT_TRUE(first.count(in.element)) << kElementNames[in.element] << " never appears";
         EXPECT_EQ(first[in.element], std::make_pair(in.story, in.level))
-            << kElementNames[in.element] << " first appears in " << kStoryNames[first[in.element].first - 1] << " "
+            << kElementNames[in.element] << " first appears in " << storyName(first[in.element].first) << " "
             << first[in.element].second;
     }
     for (int l = 1; l <= 25; ++l)
@@ -172,14 +165,14 @@ TEST(ShippedLevels, CompileIdenticallyEveryTimeAndMatchTheBuiltAssets) {
     const auto& levels = shippedLevels();
     int compared = 0;
     for (const auto& [key, lv] : levels) {
-        std::string name = std::string(kStoryNames[key.first - 1]) + "_" + std::to_string(key.second);
+        std::string name = std::string(storyName(key.first)) + "_" + std::to_string(key.second);
         std::string first, second;
         std::vector<Diagnostic> errors;
         ASSERT_TRUE(compileLevelText(lv.text, name + ".txt", first, errors));
         ASSERT_TRUE(compileLevelText(lv.text, name + ".txt", second, errors));
         EXPECT_EQ(first, second) << name;
         std::string built;
-        if (readWholeFile(kAssets + "LevelData/" + kStoryNames[key.first - 1] + "/" + name + ".xml", built)) {
+        if (readWholeFile(kAssets + "LevelData/" + storyName(key.first) + "/" + name + ".xml", built)) {
             EXPECT_EQ(built, first) << name << " in the asset tree is stale";
             ++compared;
         }
@@ -188,14 +181,13 @@ TEST(ShippedLevels, CompileIdenticallyEveryTimeAndMatchTheBuiltAssets) {
     EXPECT_EQ(compared, 150);
 }
 
-#ifdef BA_HAVE_GAME_LEVEL_READER
 // Every shipped asset, decoded and read by the game itself, gives the designer's board with
 // no complaint in the log, and a ceiling row the game can hang it from.
 TEST(ShippedLevels, GameReadsEveryAssetAsDrawn) {
     const auto& levels = shippedLevels();
     ASSERT_EQ(levels.size(), 150u);
     for (const auto& [key, lv] : levels) {
-        std::string name = std::string(kStoryNames[key.first - 1]) + "_" + std::to_string(key.second);
+        std::string name = std::string(storyName(key.first)) + "_" + std::to_string(key.second);
         std::string asset;
         std::vector<Diagnostic> errors;
         ASSERT_TRUE(compileLevelText(lv.text, name + ".txt", asset, errors));
@@ -210,11 +202,10 @@ TEST(ShippedLevels, GameReadsEveryAssetAsDrawn) {
         EXPECT_EQ(minRow, lv.board.lowestRow()) << name;
         EXPECT_EQ(maxRow, lv.board.highestRow()) << name;
         EXPECT_LE(maxRow, 58) << name;
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) ASSERT_EQ(grid[r][c].vecFlag, lv.board.cells[r][c]) << name;
+        for (int r = 0; r < BOARD_ROWS; ++r)
+            for (int c = 0; c < BOARD_COLS; ++c) ASSERT_EQ(grid[r][c].vecFlag, lv.board.codes(r, c)) << name;
     }
 }
-#endif
 
 TEST(ProgressFiles, StoryConfigOpensStoryOneAndLocksTheRest) {
     TiXmlBase::SetCondenseWhiteSpace(false);

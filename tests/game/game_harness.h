@@ -14,8 +14,13 @@
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameReset.h"
 #include "GameScene.h"
+#include "LevelCopy.h"
+#include "LevelCopyRecord.h"
+#include "StoryNames.h"
 #include "XmlManager.h"
+#include "engine/EngineReset.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
@@ -49,6 +54,25 @@ inline void writeFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// Every piece of game and engine state back to its state at load, so no run sees
+// what the one before it left.
+inline void resetAll() {
+    resetGameState();
+    engine::resetEngine();
+    dropCaches();
+    engine::FileUtils::destroyInstance();
+}
+
+// Places `xml` in `dataDir` as the decoded copy of <story>_<level>, recorded as made
+// from the shipped asset of that name (when the asset tree has one), so the game
+// plays the copy instead of decoding the shipped level over it.
+inline void placeDecodedLevel(const std::string& dataDir, int story, int level, const std::string& xml) {
+    std::string name = std::string(storyName(story)) + "_" + std::to_string(level) + ".xml";
+    writeFile(dataDir + name, xml);
+    std::string shipped = readFile(std::string(BA_TEST_ASSETS) + "/LevelData/" + storyName(story) + "/" + name);
+    if (!shipped.empty()) writeFile(dataDir + name + kLevelCopyRecordSuffix, formatLevelCopyRecord(shipped));
+}
+
 inline std::string makeTempDir() {
     char tmpl[] = "/tmp/bubble-ark-game-XXXXXX";
     char* dir = mkdtemp(tmpl);
@@ -72,11 +96,10 @@ struct GameRun {
     // in a fresh writable directory and opens the gameplay scene on it.
     explicit GameRun(const std::string& levelXml, int randValue = 1, int level = 1,
                      const std::function<void()>& beforeScene = nullptr) {
-        resetGameGlobals();
+        resetAll();
         if (beforeScene) beforeScene();
         dataDir = makeTempDir();
-        if (!levelXml.empty())
-            writeFile(dataDir + "Forest_" + std::to_string(level) + ".xml", readFile(fixturePath(levelXml)));
+        if (!levelXml.empty()) placeDecodedLevel(dataDir, 1, level, readFile(fixturePath(levelXml)));
         pinnedRand() = randValue;
         if (randValue >= 0) engine::setRandOverride([] { return pinnedRand(); });
         else engine::clearRandOverride();
@@ -95,10 +118,9 @@ struct GameRun {
 
     ~GameRun() {
         host.reset();
-        dropCaches();
         engine::clearRandOverride();
         engine::clearTimeOverride();
-        engine::FileUtils::destroyInstance();
+        resetAll();
     }
 
     // Steps until play runs (the ready and go signs take about 2.7 s).

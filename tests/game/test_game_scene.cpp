@@ -4,6 +4,7 @@
 #include "game_harness.h"
 #include "Base64.h"
 #include "GameProgress.h"
+#include "LevelCopy.h"
 #include "StartLayer.h"
 #include "engine/Log.h"
 #include "engine/SpriteBatchNode.h"
@@ -21,9 +22,10 @@ TEST(GameScene, LevelFailuresStillBuildAPlayableScene) {
         {"ceiling outside the grid", "<L><MinCol>0</MinCol><MaxCol>59</MaxCol></L>", 1, 1, "level rejected"},
     };
     for (const Case& c : cases) {
+        gametest::resetAll();
         engine::LogCapture log;
         std::string dir = gametest::makeTempDir();
-        if (!c.file.empty()) gametest::writeFile(dir + "Forest_" + std::to_string(c.level) + ".xml", c.file);
+        if (!c.file.empty()) gametest::placeDecodedLevel(dir, 1, c.level, c.file);
         HeadlessOptions options;
         options.assetsDir = BA_TEST_ASSETS;
         options.dataDir = dir;
@@ -43,20 +45,30 @@ TEST(GameScene, LevelFailuresStillBuildAPlayableScene) {
         EXPECT_EQ(layer->getReadySprite(), nullptr) << c.name;
         EXPECT_TRUE(layer->isGameRunning()) << c.name;
     }
-    gametest::dropCaches();
-    engine::FileUtils::destroyInstance();
+    gametest::resetAll();
 }
 
-TEST(GameScene, LevelAssetIsDecodedOnceIntoTheWritableDirectory) {
-    std::string assets = gametest::makeTempDir();
-    std::string dataDir = gametest::makeTempDir();
-    std::string xml = gametest::readFile(gametest::fixturePath("game_match.xml"));
-    engine::FileUtils::createDirectories(assets + "LevelData/Forest");
-    gametest::writeFile(assets + "LevelData/Forest/Forest_3.xml", base64Encode(xml));
-    for (int play = 0; play < 2; ++play) {
-        HeadlessOptions options;
-        options.assetsDir = assets;
-        options.dataDir = dataDir;
+namespace {
+// One play of Forest 3 over the given asset and data directories: the board's
+// top row and the codes of one cell, with what the log said.
+struct Play {
+    int maxRow = -1;
+    std::vector<int> cell24;
+    bool logged(const std::string& text) const {
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> log;
+};
+
+Play playForest3(const std::string& assets, const std::string& dataDir) {
+    engine::LogCapture capture;
+    HeadlessOptions options;
+    options.assetsDir = assets;
+    options.dataDir = dataDir;
+    Play play;
+    {
         HeadlessHost host(options);
         XmlManager::shareXmlManager()->m_iCurStory = 1;
         XmlManager::shareXmlManager()->m_iCurLevel = 3;
@@ -64,15 +76,69 @@ TEST(GameScene, LevelAssetIsDecodedOnceIntoTheWritableDirectory) {
         GameLayer* layer = GameLayer::findIn(scene);
         host.runScene(scene);
         host.step(1);
-        EXPECT_EQ(gametest::readFile(dataDir + "Forest_3.xml"), xml) << "play " << play;
-        EXPECT_EQ(layer->getMaxRow(), 4);
-        EXPECT_EQ(layer->bubbleAt(2, 4).vecFlag, (std::vector<int>{2, 9}));
-        EXPECT_EQ(layer->bubbleAt(5, 8).vecFlag, (std::vector<int>{20})) << "ceiling row";
-        // A changed asset does not reach a level that was decoded before.
-        gametest::writeFile(assets + "LevelData/Forest/Forest_3.xml", base64Encode("<L/>"));
+        play.maxRow = layer->getMaxRow();
+        play.cell24 = layer->bubbleAt(2, 4).vecFlag;
     }
-    gametest::dropCaches();
-    engine::FileUtils::destroyInstance();
+    play.log = capture.lines();
+    gametest::resetAll();
+    return play;
+}
+}  // namespace
+
+// The shipped level is decoded once into the writable directory, and again only
+// when the shipped file is not the one the copy was made from.
+TEST(GameScene, LevelCopyIsDecodedOnceAndAgainAfterTheShippedLevelChanged) {
+    gametest::resetAll();
+    std::string assets = gametest::makeTempDir();
+    std::string dataDir = gametest::makeTempDir();
+    std::string shipped = assets + "LevelData/Forest/Forest_3.xml";
+    std::string copy = dataDir + "Forest_3.xml";
+    std::string match = gametest::readFile(gametest::fixturePath("game_match.xml"));
+    std::string specials = gametest::readFile(gametest::fixturePath("game_specials.xml"));
+    engine::FileUtils::createDirectories(assets + "LevelData/Forest");
+    gametest::writeFile(shipped, base64Encode(match));
+
+    Play first = playForest3(assets, dataDir);
+    EXPECT_EQ(gametest::readFile(copy), match);
+    EXPECT_EQ(first.maxRow, 4);
+    EXPECT_EQ(first.cell24, (std::vector<int>{2, 9}));
+
+    // Unchanged shipped file: the copy is not written again (an edit to it survives).
+    const std::string cell = "<Row>2</Row><Col>4</Col><Flags><Flag>2</Flag>";
+    std::string edited = match;
+    ASSERT_NE(edited.find(cell), std::string::npos);
+    edited.replace(edited.find(cell), cell.size(), "<Row>2</Row><Col>4</Col><Flags><Flag>5</Flag>");
+    gametest::writeFile(copy, edited);
+    EXPECT_EQ(playForest3(assets, dataDir).cell24, (std::vector<int>{5, 9}));
+    EXPECT_EQ(gametest::readFile(copy), edited);
+
+    // An update changed the shipped level: the next load plays the new board.
+    gametest::writeFile(shipped, base64Encode(specials));
+    Play updated = playForest3(assets, dataDir);
+    EXPECT_EQ(gametest::readFile(copy), specials);
+    EXPECT_EQ(updated.maxRow, 3);
+    EXPECT_TRUE(updated.logged("decoding it again"));
+
+    // A copy an older version made has no record: it counts as stale.
+    std::remove((copy + kLevelCopyRecordSuffix).c_str());
+    gametest::writeFile(copy, edited);
+    EXPECT_EQ(playForest3(assets, dataDir).maxRow, 3);
+    EXPECT_EQ(gametest::readFile(copy), specials);
+
+    // A shipped file that is no level, or none at all: the copy stays, the log says so.
+    struct Bad { const char* name; bool remove; std::string text; };
+    const Bad bad[] = {{"not a level", false, base64Encode("garbage")},
+                       {"ceiling outside the grid", false, base64Encode("<L><MinCol>0</MinCol><MaxCol>59</MaxCol></L>")},
+                       {"missing", true, ""}};
+    for (const Bad& b : bad) {
+        if (b.remove) std::remove(shipped.c_str());
+        else gametest::writeFile(shipped, b.text);
+        Play kept = playForest3(assets, dataDir);
+        EXPECT_EQ(gametest::readFile(copy), specials) << b.name;
+        EXPECT_EQ(kept.maxRow, 3) << b.name;
+        EXPECT_TRUE(kept.logged("keeping the decoded copy")) << b.name;
+    }
+    gametest::resetAll();
 }
 
 TEST(GameScene, LauncherOffersOnlyColoursOfTheLowestRows) {
@@ -264,6 +330,7 @@ TEST(GameScene, TearDownWhileARemovalIsQueuedLeavesNothingBehind) {
 TEST(GameScene, LaunchByNamePlaysAScriptOnTheShippedFirstLevel) {
     std::string asset = std::string(BA_TEST_ASSETS) + "/LevelData/Forest/Forest_1.xml";
     if (!engine::FileUtils::getInstance()->isFileExist(asset)) GTEST_SKIP() << "no generated level assets";
+    gametest::resetAll();
     std::string dataDir = gametest::makeTempDir();
     InputScript script;
     std::string error;
@@ -289,8 +356,7 @@ TEST(GameScene, LaunchByNamePlaysAScriptOnTheShippedFirstLevel) {
         EXPECT_EQ(gametest::readFile(dumpPath), layer->dumpState() + "\n");
     }
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(dataDir + "Forest_1.xml")) << "decoded copy";
-    gametest::dropCaches();
-    engine::FileUtils::destroyInstance();
+    gametest::resetAll();
 }
 
 TEST(GameScene, EnteringOpensTheSceneChangeGate) {

@@ -162,3 +162,36 @@ TEST(GameThrough, ShotThroughEmptySpaceTakesItsComboStepBackAndEndsAtTheTop) {
     EXPECT_EQ(again.combo.front(), 1);
     EXPECT_EQ(run.layer->getComboCount(), 0);
 }
+
+// The through shot's count and combo step belong to its level: a level started
+// while the old scene's shot still flies (a replay fades between the two) starts
+// clean, and the old shot's end does not touch the new level's counters.
+TEST(GameThrough, ALevelStartedMidShotStartsWithCleanCounters) {
+    GameRun run("game_through_sweep.xml", 1);
+    run.waitForCrawl();
+    BubbleSprite* ready = run.layer->getReadySprite();
+    ASSERT_TRUE(ready != nullptr);
+    ready->setPropType(PROP_THROUGH);
+    run.host->touchDown(270, 600);
+    run.host->step(1);
+    run.host->touchUp(270, 600);
+    for (int i = 0; i < 120 && run.layer->getThroughCount() == 0; ++i) run.host->step(1);
+    ASSERT_GT(run.layer->getThroughCount(), 0) << "the sweep has cleared something and still flies";
+    ASSERT_TRUE(run.layer->getShootSprite() != nullptr);
+
+    engine::Scene* next = GameLayer::scene(e_GamePattern_Story);
+    next->retain();
+    GameLayer* fresh = GameLayer::findIn(next);
+    ASSERT_TRUE(fresh != nullptr);
+    EXPECT_EQ(fresh->getThroughCount(), 0);
+    EXPECT_EQ(fresh->getCleanDelay(), 0.f);
+    EXPECT_EQ(fresh->getComboCount(), 0);
+
+    // The old shot flies on and ends; its count stays its own.
+    for (int i = 0; i < 240 && run.layer->getShootSprite(); ++i) run.host->step(1);
+    EXPECT_EQ(run.layer->getShootSprite(), nullptr);
+    EXPECT_EQ(run.layer->getLastThroughCount(), 5);
+    EXPECT_EQ(fresh->getThroughCount(), 0);
+    EXPECT_EQ(fresh->getLastThroughCount(), 0);
+    next->release();
+}

@@ -47,7 +47,7 @@ engine::Vec2 monkeyPoint(std::mt19937& rng) {
 // One storm on a level: fatal on a NaN position; with `mustFire` at least one
 // shot has to fly, or the storm tested nothing of the board.
 void runStorm(const MonkeyLevel& lv, unsigned seed, int frames, bool mustFire) {
-    resetGameGlobals();
+    gametest::resetAll();
     std::string dataDir = gametest::makeTempDir();
     // The game's own random numbers come from a seeded sequence too, so a run
     // repeats exactly.
@@ -128,12 +128,13 @@ void runStorm(const MonkeyLevel& lv, unsigned seed, int frames, bool mustFire) {
                     << "story " << lv.story << " level " << lv.level << " frame " << f << ": " << where;
             }
         }
-        if (mustFire) EXPECT_GT(fired, 0) << "the storm never let a shot fly on story " << lv.story << " level " << lv.level;
+        if (mustFire) {
+            EXPECT_GT(fired, 0) << "the storm never let a shot fly on story " << lv.story << " level " << lv.level;
+        }
     }
-    gametest::dropCaches();
     engine::clearRandOverride();
     engine::clearTimeOverride();
-    engine::FileUtils::destroyInstance();
+    gametest::resetAll();
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ TEST_F(VisualsTest, BoardBubbleLayersFollowTheCodeList) {
         EXPECT_EQ(b->getSpriteFlag(), c.flag);
         EXPECT_EQ(b->m_pElfSprite != nullptr, c.elf);
         EXPECT_EQ(b->m_pBuffSprite != nullptr, c.buff);
-        if (b->m_pBuffSprite) EXPECT_EQ(b->m_pBuffSprite->numberOfRunningActions() > 0, c.animated);
+        if (b->m_pBuffSprite) {
+            EXPECT_EQ(b->m_pBuffSprite->numberOfRunningActions() > 0, c.animated);
+        }
         EXPECT_EQ(b->m_pTailSprite, nullptr);
         EXPECT_EQ(b->playElfAnimation(1) != nullptr, c.flag == 2);  // only the duck has smile frames
     }

@@ -4,6 +4,7 @@
 #   engine/  nothing of the game or the hosts (the rules' codecs at most)
 #   Classes/ the engine, the rules and Box2D; never a host, GL, SDL or JNI
 #   GL only in engine/render/, SDL only in the engine's SDL audio backend and the hosts
+#   demos/   the engine alone
 #   hosts/X  the shared host layer (hosts/common) and the layers below, not another host
 # Usage: check_layers.sh SOURCE_DIR. Prints every offending include; exit 1 if any.
 set -u
@@ -47,6 +48,7 @@ check_tree() {
 check_tree rules '^rules/' 'SDL|GL|EGL|box2d|sqlite|jni|stb|zlib|engine'
 check_tree engine '^(engine|rules)/' 'SDL|box2d|sqlite|jni' '^engine/audio/SdlMixerBackend\.cpp$'
 check_tree Classes '^(Classes|engine|rules)/' 'SDL|GL|EGL|jni'
+check_tree demos '^(demos|engine)/' 'SDL|GL|EGL|box2d|jni'
 # A host builds on the shared host layer, never on another host.
 for host in headless desktop web android; do
   check_tree "hosts/$host" "^(hosts/($host|common)|Classes|engine|rules|demos)/" ''

@@ -1,27 +1,25 @@
 // The level compiler's in-memory board and its readable source format.
 // Pure functions over plain data: the compiler, the tests and the design checks share them.
+// The board size, row widths and story names are the game's own, from the rules library.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "BubbleTypes.h"
+
 namespace levelc {
 
-enum { kRows = 60, kCols = 9, kMaxTopRow = 58 };
-
-// Rows are counted from the bottom; even rows hold nine cells, odd rows eight.
-inline int rowWidth(int row) { return row % 2 == 0 ? 9 : 8; }
-
-extern const char* const kStoryNames[6];
-// 1-based story number of a name, or 0.
-int storyNumber(const std::string& name);
+// The ceiling goes on the row above the top one, so 58 is the highest a board may reach.
+enum { kMaxTopRow = BOARD_ROWS - 2 };
 
 struct LevelBoard {
     std::string story;
     int level = 0;
     std::string title;
-    std::vector<int> cells[kRows][kCols];  // codes, bottom layer first; empty = no bubble
+    BubbleGrid grid;  // codes per cell, bottom layer first; empty = no bubble
 
-    bool occupied(int row, int col) const { return !cells[row][col].empty(); }
+    bool occupied(int row, int col) const { return !grid[row][col].vecFlag.empty(); }
+    const std::vector<int>& codes(int row, int col) const { return grid[row][col].vecFlag; }
     int lowestRow() const;   // -1 on an empty board
     int highestRow() const;  // -1 on an empty board
     int cellCount() const;

@@ -11,9 +11,6 @@ namespace levelc {
 // Empty rows a shipped board leaves under its lowest bubbles.
 enum { kMinLandingRows = 6 };
 
-// The up-to-six neighbour cells of (row, col) with the game's own limits, in slot order.
-std::vector<std::pair<int, int>> cellNeighbours(int row, int col);
-
 // One readable sentence per problem; empty when the board is sensible.
 std::vector<std::string> checkSensible(const LevelBoard& board);
 

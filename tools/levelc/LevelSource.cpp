@@ -5,9 +5,9 @@
 #include <cctype>
 #include <sstream>
 
-namespace levelc {
+#include "StoryNames.h"
 
-const char* const kStoryNames[6] = {"Forest", "Desert", "Icemount", "Swamp", "Ocean", "Volcano"};
+namespace levelc {
 
 namespace {
 const char kColourLetters[] = "BDKCRP";  // bird, dolphin, duck, crocodile, rabbit, pig
@@ -191,7 +191,7 @@ void Parser::placeGrid() {
     int count = (int)m_grid.size();
     for (int i = 0; i < count; ++i) {
         int row = m_bottom + (count - 1 - i);
-        if (row >= kRows) {
+        if (row >= BOARD_ROWS) {
             error(m_grid[i].lineNo, "row " + std::to_string(row) + " is outside the board (rows 0-59)");
             continue;
         }
@@ -230,35 +230,29 @@ void Parser::placeRow(const GridLine& gl, int row) {
                                  std::to_string(row) + " is not a cell code");
             continue;
         }
-        m_board.cells[row][col] = codes;
+        m_board.grid[row][col].vecFlag = codes;
     }
 }
 }  // namespace
 
-int storyNumber(const std::string& name) {
-    for (int i = 0; i < 6; ++i)
-        if (name == kStoryNames[i]) return i + 1;
-    return 0;
-}
-
 int LevelBoard::lowestRow() const {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c)
             if (occupied(r, c)) return r;
     return -1;
 }
 
 int LevelBoard::highestRow() const {
-    for (int r = kRows - 1; r >= 0; --r)
-        for (int c = 0; c < kCols; ++c)
+    for (int r = BOARD_ROWS - 1; r >= 0; --r)
+        for (int c = 0; c < BOARD_COLS; ++c)
             if (occupied(r, c)) return r;
     return -1;
 }
 
 int LevelBoard::cellCount() const {
     int n = 0;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) n += occupied(r, c) ? 1 : 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) n += occupied(r, c) ? 1 : 0;
     return n;
 }
 
@@ -325,7 +319,7 @@ std::string formatLevelSource(const LevelBoard& board) {
     for (int r = top; r >= low; --r) {
         std::string line = (r % 2 == 1) ? "  " : "";
         for (int c = 0; c < rowWidth(r); ++c) {
-            std::string tok = codesToToken(board.cells[r][c]);
+            std::string tok = codesToToken(board.codes(r, c));
             line += tok;
             if (c + 1 < rowWidth(r)) line += std::string(tok.size() < 4 ? 4 - tok.size() : 1, ' ');
         }

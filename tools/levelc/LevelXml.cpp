@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "LevelBase64.h"
+#include "Base64.h"
 
 namespace levelc {
 
@@ -15,9 +15,9 @@ std::string writeLevelXml(const LevelBoard& board) {
     out << "<BubbleLevel story=\"" << board.story << "\" number=\"" << board.level << "\">\n";
     out << "    <MinCol>" << board.lowestRow() << "</MinCol>\n";
     out << "    <MaxCol>" << board.highestRow() << "</MaxCol>\n";
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            const std::vector<int>& codes = board.cells[r][c];
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            const std::vector<int>& codes = board.codes(r, c);
             if (codes.empty()) continue;
             out << "    <SpriteNode><Row>" << r << "</Row><Column>" << c << "</Column><Flags>";
             for (int code : codes) out << "<Flag>" << code << "</Flag>";

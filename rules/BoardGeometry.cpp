@@ -75,6 +75,22 @@ void fillAroundBubble(const BubbleGrid& grid, int row, int col, tagBubble out[6]
     }
 }
 
+bool operator==(const CellRef& a, const CellRef& b) { return a.nRow == b.nRow && a.nCol == b.nCol; }
+
+std::vector<CellRef> cellNeighbours(int row, int col) {
+    int rows[6], cols[6];
+    neighbourCells(row, col, false, rows, cols);
+    std::vector<CellRef> out;
+    for (int i = 0; i < 6; ++i) {
+        if (rows[i] == -1) continue;
+        CellRef cell;
+        cell.nRow = rows[i];
+        cell.nCol = cols[i];
+        out.push_back(cell);
+    }
+    return out;
+}
+
 void fillLandingSlots(const BubbleGrid& grid, int row, int col, CellRef out[6]) {
     int rows[6], cols[6];
     neighbourCells(row, col, true, rows, cols);

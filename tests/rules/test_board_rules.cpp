@@ -79,6 +79,67 @@ TEST(HoldTest, EmptyBoardAndCellsBelowMinRow) {
     EXPECT_EQ(cells(collectUnheld(*g, 0, 2)), (Cells{{0, 4}}));
 }
 
+// The walk the hold test and the level compiler's design checks share: only
+// cells the predicate accepts carry the hold on, and the ceiling row is marked.
+TEST(HoldTest, WalkFromCeilingThroughAcceptedCellsOnly) {
+    Grid g;
+    g.ceiling(4);
+    g.put(3, 0, {6});     // poison under the ceiling
+    g.put(2, 0, {7});     // bomb under the poison
+    g.put(1, 0, {2, 9});  // a colour under the specials
+    g.put(3, 5, {1, 9});  // a colour under the ceiling
+    g.put(2, 5, {10});    // frozen under that colour
+    auto specialsOnly = [](const tagBubble& cell) { return !isColourCode(cell.vecFlag.front()); };
+    BoardMarks held;
+    walkFromCeiling(*g, 0, 3, specialsOnly, held);
+    for (int c = 0; c < BOARD_COLS; ++c) EXPECT_TRUE(held[4][c]) << "ceiling column " << c;
+    EXPECT_TRUE(held[3][0]);
+    EXPECT_TRUE(held[2][0]);
+    EXPECT_FALSE(held[1][0]) << "a colour is not accepted";
+    EXPECT_FALSE(held[3][5]);
+    EXPECT_FALSE(held[2][5]) << "reached only through a colour";
+
+    walkFromCeiling(*g, 0, 3, [](const tagBubble&) { return true; }, held);
+    for (auto rc : {std::make_pair(3, 0), std::make_pair(2, 0), std::make_pair(1, 0), std::make_pair(3, 5),
+                    std::make_pair(2, 5)})
+        EXPECT_TRUE(held[rc.first][rc.second]) << rc.first << "," << rc.second;
+    EXPECT_FALSE(held[0][0]) << "empty cells are never marked";
+    // A ceiling outside the grid holds nothing.
+    walkFromCeiling(*g, 0, 59, [](const tagBubble&) { return true; }, held);
+    EXPECT_FALSE(held[3][0]);
+}
+
+TEST(Thaw, CrackedIceInTheMatchedSetTurnsToShellAndStays) {
+    Grid g;
+    g.put(2, 1, {3, 9});
+    g.put(2, 2, {3, 8});
+    g.put(2, 3, {3, 9});
+    g.put(3, 2, {3, 8});
+    auto entry = [&](int r, int c) {
+        tagBubble b;
+        b.nRow = r;
+        b.nCol = c;
+        b.vecFlag = (*g)[r][c].vecFlag;
+        return b;
+    };
+    std::vector<tagBubble> matched = {entry(2, 1), entry(2, 2), entry(2, 3), entry(3, 2)};
+    std::vector<tagBubble> thawed = thawCrackedIce(*g, matched);
+    EXPECT_EQ(cells(thawed), (Cells{{2, 2}, {3, 2}}));
+    EXPECT_EQ(cells(matched), (Cells{{2, 1}, {2, 3}})) << "the plain ones are still cleared, in order";
+    EXPECT_EQ((*g)[2][2].vecFlag, (std::vector<int>{3, 9}));
+    EXPECT_EQ((*g)[3][2].vecFlag, (std::vector<int>{3, 9}));
+    EXPECT_EQ((*g)[2][1].vecFlag, (std::vector<int>{3, 9})) << "the grid of a cleared cell is not touched here";
+
+    // A stale entry off the grid still leaves the set, and the grid is left alone.
+    tagBubble off;
+    off.nRow = 60;
+    off.nCol = 0;
+    off.vecFlag = {3, 8};
+    std::vector<tagBubble> odd = {off};
+    EXPECT_EQ(thawCrackedIce(*g, odd).size(), 1u);
+    EXPECT_TRUE(odd.empty());
+}
+
 TEST(ColourScan, LowestRowsFirstAndSpecialsSkipped) {
     Grid g;
     g.put(1, 0, {7});
@@ -134,6 +195,18 @@ TEST(ScoreRules, ThresholdsBubbleValuesAndCombo) {
     EXPECT_EQ(starLevelFor(10000, s), 1);
     EXPECT_EQ(starLevelFor(39999, s), 2);
     EXPECT_EQ(starLevelFor(50000, s), 3);
+}
+
+TEST(ScoreRules, StarBarFillSpansTheThreeStarScore) {
+    struct Case { float percent; int gain, three; float expect; };
+    const Case cases[] = {
+        {0.f, 600, 24000, 2.5f},
+        {99.f, 1200, 24000, 104.f},  // past three stars the bar is simply full
+        {1.f, -600, 24000, 0.f},     // never below empty
+        {40.f, 600, 0, 40.f},        // no thresholds: left where it is
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(nextProgressFill(c.percent, c.gain, c.three), c.expect) << c.percent << " + " << c.gain;
 }
 
 TEST(ScoreRules, DescentSpeedTable) {

@@ -1,6 +1,7 @@
 // Honeycomb geometry and neighbour rules of the 60 x 9 board, over a plain grid.
 // The gameplay scene wraps these with its own scroll offset and sprite grid.
 #pragma once
+#include <vector>
 #include "BubbleTypes.h"
 
 struct BoardPoint {
@@ -23,6 +24,12 @@ struct CellRef {
     int nCol = -1;
     bool valid() const { return nRow != -1 && nCol != -1; }
 };
+bool operator==(const CellRef& a, const CellRef& b);
+
+// The neighbour cells of (row, col) inside the grid, in slot order (left, two
+// above, right, two below), occupied or not.
+std::vector<CellRef> cellNeighbours(int row, int col);
+
 void fillLandingSlots(const BubbleGrid& grid, int row, int col, CellRef out[6]);
 
 // Picks the free slot around (hitRow, hitCol) nearest to the shot at (px, py):

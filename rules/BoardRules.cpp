@@ -69,25 +69,49 @@ std::vector<tagBubble> collectSameColour(const BubbleGrid& grid, int colour, int
     return out;
 }
 
-std::vector<tagBubble> collectUnheld(const BubbleGrid& grid, int minRow, int maxRow) {
-    std::vector<tagBubble> out;
-    bool visited[BOARD_ROWS][BOARD_COLS] = {};
+void walkFromCeiling(const BubbleGrid& grid, int minRow, int maxRow, const CellPredicate& joins,
+                     BoardMarks& held) {
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) held[r][c] = false;
     std::deque<int> queue;
     int ceiling = maxRow + 1;
     if (ceiling >= 0 && ceiling < BOARD_ROWS) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            visited[ceiling][c] = true;
+            held[ceiling][c] = true;
             queue.push_back(ceiling * BOARD_COLS + c);
         }
     }
+    fill(grid, held, queue, minRow, maxRow, joins);
+}
+
+std::vector<tagBubble> collectUnheld(const BubbleGrid& grid, int minRow, int maxRow) {
+    std::vector<tagBubble> out;
+    BoardMarks held;
     // Every kind of cell holds the ones below it, specials included.
-    fill(grid, visited, queue, minRow, maxRow, [](const tagBubble&) { return true; });
+    walkFromCeiling(grid, minRow, maxRow, [](const tagBubble&) { return true; }, held);
     int first = minRow < 0 ? 0 : minRow;
     int last = maxRow >= BOARD_ROWS ? BOARD_ROWS - 1 : maxRow;
     for (int r = first; r <= last; ++r)
         for (int c = 0; c < BOARD_COLS; ++c)
-            if (!grid[r][c].vecFlag.empty() && !visited[r][c]) out.push_back(copyOf(grid, r, c));
+            if (!grid[r][c].vecFlag.empty() && !held[r][c]) out.push_back(copyOf(grid, r, c));
     return out;
+}
+
+std::vector<tagBubble> thawCrackedIce(BubbleGrid& grid, std::vector<tagBubble>& matched) {
+    std::vector<tagBubble> kept, thawed;
+    for (const tagBubble& entry : matched) {
+        if (entry.vecFlag.empty() || entry.vecFlag.back() != CELL_CRACKED_ICE) {
+            kept.push_back(entry);
+            continue;
+        }
+        if (isBoardCell(entry.nRow, entry.nCol)) {
+            std::vector<int>& codes = grid[entry.nRow][entry.nCol].vecFlag;
+            if (!codes.empty() && codes.back() == CELL_CRACKED_ICE) codes.back() = CELL_SHELL;
+        }
+        thawed.push_back(entry);
+    }
+    matched.swap(kept);
+    return thawed;
 }
 
 int scanColourCandidates(const BubbleGrid& grid, int minRow, int maxRow, int out[4]) {

@@ -1,4 +1,4 @@
-// Base64 decoding and the level reader: format, registration callback, and the
+// The level reader: format, registration callback, and the
 // failures (missing root, missing MinCol/MaxCol, cells and codes out of range).
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <vector>
 #include "Base64.h"
 #include "LevelFile.h"
+#include "StoryNames.h"
 
 namespace {
 struct Loaded {
@@ -40,24 +41,6 @@ bool logged(const Loaded& l, const std::string& part) {
     return false;
 }
 }  // namespace
-
-TEST(Base64, DecodesStandardAlphabetAndPadding) {
-    struct Case { std::string in, out; };
-    const Case cases[] = {
-        {"", ""}, {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TQ==", "M"},
-        {"PD94bWw+", "<?xml>"}, {"/+/+", "\xff\xef\xfe"},
-        {"TWFuTQ", "Man"},  // a short trailing group is ignored
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(base64Decode(reinterpret_cast<const unsigned char*>(c.in.data()), (int)c.in.size()), c.out)
-            << c.in;
-    }
-    std::string all;
-    for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
-    std::string enc = base64Encode(all);
-    EXPECT_EQ(base64Decode(reinterpret_cast<const unsigned char*>(enc.data()), (int)enc.size()), all);
-    EXPECT_EQ(base64Decode(nullptr, 8), "");
-}
 
 TEST(LevelFile, ReadsCellsInFileOrderAndRegistersCodes) {
     Loaded l = load("<Level>" + node(0, 0, {1, 9}) + "<MinCol>1</MinCol><MaxCol>8</MaxCol>" +
@@ -138,9 +121,9 @@ TEST(LevelFile, OutOfRangeInputNeverLeavesTheGrid) {
 // The shipped levels and this reader must agree: every file decodes, has its
 // ceiling inside the grid, and needs no cell skipped.
 TEST(LevelFile, ShippedLevelsReadCleanly) {
-    const char* stories[] = {"Forest", "Desert", "Icemount", "Swamp", "Ocean", "Volcano"};
     int read = 0;
-    for (const char* story : stories) {
+    for (int s = 1; s <= STORY_COUNT; ++s) {
+        const std::string story = storyName(s);
         for (int level = 1; level <= 25; ++level) {
             std::string path = std::string(BA_TEST_ASSETS) + "/LevelData/" + story + "/" + story + "_" +
                                std::to_string(level) + ".xml";

@@ -1,4 +1,4 @@
-// Score arithmetic and the descent speed table.
+// Score arithmetic, the star bar and the descent speed table.
 #include "ScoreRules.h"
 
 StarThresholds calcStarThresholds(const BubbleGrid& grid, int maxRow) {
@@ -37,6 +37,12 @@ int starLevelFor(int score, const StarThresholds& t) {
         }
     }
     return level;
+}
+
+float nextProgressFill(float percent, int gain, int threeStarScore) {
+    if (threeStarScore <= 0) return percent;
+    float fill = percent + (float)gain / (float)threeStarScore * 100.f;
+    return fill < 0.f ? 0.f : fill;
 }
 
 float nextMoveSpeed(float y, float speed, bool propHolds) {

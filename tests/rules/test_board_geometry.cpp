@@ -8,9 +8,10 @@ namespace {
 struct Grid {
     struct Box { BubbleGrid cells; };
     std::unique_ptr<Box> box{new Box};
-    BubbleGrid& g = box->cells;
-    BubbleGrid& operator*() { return g; }
-    void put(int r, int c, std::vector<int> codes = {1, 9}) { g[r][c].vecFlag = codes; }
+    // Reached through the box each time: a reference member to it makes GCC's
+    // bounds check lose track of the array's size.
+    BubbleGrid& operator*() { return box->cells; }
+    void put(int r, int c, std::vector<int> codes = {1, 9}) { box->cells[r][c].vecFlag = codes; }
 };
 }  // namespace
 
@@ -177,4 +178,25 @@ TEST(BoardGeometry, RowBounds) {
     EXPECT_EQ(mx, 8);
     EXPECT_NEAR(lowestBubbleY(*board, -10.f), calcCellCenter(3, 2, -10.f).y, 1e-4);
     EXPECT_EQ(lowestBubbleY(*empty, 0.f), 0.f);
+}
+
+// The rule's cells for the level compiler and any caller that walks the board
+// itself: inside the grid, in slot order, occupied or not.
+TEST(BoardGeometry, NeighbourCellsFollowRowParity) {
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        int row, col;
+        Cells expected;
+    } cases[] = {
+        {2, 4, {{2, 3}, {3, 3}, {3, 4}, {2, 5}, {1, 3}, {1, 4}}},
+        {3, 4, {{3, 3}, {4, 5}, {4, 4}, {3, 5}, {2, 4}, {2, 5}}},
+        {3, 7, {{3, 6}, {4, 8}, {4, 7}, {2, 7}, {2, 8}}},  // odd row: no cell right of column 7
+        {0, 8, {{0, 7}, {1, 7}}},
+        {59, 0, {{59, 1}, {58, 0}, {58, 1}}},
+    };
+    for (const Case& c : cases) {
+        Cells got;
+        for (const CellRef& cell : cellNeighbours(c.row, c.col)) got.push_back({cell.nRow, cell.nCol});
+        EXPECT_EQ(got, c.expected) << c.row << "," << c.col;
+    }
 }

@@ -22,6 +22,10 @@ int nextComboCount(int comboCount, bool matchedSetEmpty, int count);
 // Stars reached for a score (0..3).
 int starLevelFor(int score, const StarThresholds& t);
 
+// The star bar's fill (percent) after `gain` points: the bar spans the three-star
+// score and never drops below empty. Unchanged while that score is not known (0).
+float nextProgressFill(float percent, int gain, int threeStarScore);
+
 // Descent speed (m/s) for the screen y of the lowest bubble. `propHolds` is set
 // while the chain effect or the recovery push-back is running.
 float nextMoveSpeed(float lowestY, float speed, bool propHolds);
