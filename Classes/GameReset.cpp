@@ -3,10 +3,12 @@
 #include "GameReset.h"
 #include "GameGlobals.h"
 #include "ParticleManager.h"
+#include "StartLayer.h"
 #include "XmlManager.h"
 
 void resetGameState() {
     resetGameGlobals();
     XmlManager::destroyInstance();
     ParticleManager::destroyInstance();
+    StartLayer::isFirstIn = true;
 }

@@ -72,11 +72,9 @@ HeadlessHost::~HeadlessHost() {
     // The end of a run, as a killed process: the engine back to its state at
     // load. What was not flushed is lost, the sound ends, and the next host reads
     // the settings store of its own writable directory afresh.
+    // The engine's reset also ends the sound, drops the settings store and
+    // uninstalls the renderer.
     nativeShutdown();
-    AudioEngine::end();
-    UserDefault::purge();
-    setGLContextAvailable(false);
-    Renderer::setInstance(nullptr);
     m_pRenderer.reset();
     m_pContext.reset();
 }

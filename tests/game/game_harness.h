@@ -42,12 +42,6 @@ inline std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-// The sheets a run loads stay in the process-wide caches; other suites in this
-// binary expect them empty.
-inline void dropCaches() {
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-}
 
 inline void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -59,8 +53,6 @@ inline void writeFile(const std::string& path, const std::string& text) {
 inline void resetAll() {
     resetGameState();
     engine::resetEngine();
-    dropCaches();
-    engine::FileUtils::destroyInstance();
 }
 
 // Places `xml` in `dataDir` as the decoded copy of <story>_<level>, recorded as made

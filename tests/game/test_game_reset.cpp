@@ -4,6 +4,7 @@
 #include "GameGlobals.h"
 #include "GameReset.h"
 #include "ParticleManager.h"
+#include "StartLayer.h"
 #include "XmlManager.h"
 
 TEST(GameReset, PutsCountersProgressAndParticleFactoryBack) {
@@ -11,6 +12,7 @@ TEST(GameReset, PutsCountersProgressAndParticleFactoryBack) {
     g_iProp_Bomb = 7;
     g_bUseDoubleScore = true;
     g_bAllowedExit = false;
+    StartLayer::isFirstIn = false;
     XmlManager::shareXmlManager()->m_iCurStory = 4;
     XmlManager::shareXmlManager()->m_iCurLevel = 17;
     ASSERT_NE(ParticleManager::shareParticleManager(), nullptr);
@@ -20,6 +22,7 @@ TEST(GameReset, PutsCountersProgressAndParticleFactoryBack) {
     EXPECT_EQ(g_iProp_Bomb, 1);
     EXPECT_FALSE(g_bUseDoubleScore);
     EXPECT_TRUE(g_bAllowedExit);
+    EXPECT_TRUE(StartLayer::isFirstIn);
     EXPECT_EQ(XmlManager::shareXmlManager()->m_iCurStory, 1);
     EXPECT_EQ(XmlManager::shareXmlManager()->m_iCurLevel, 1);
     EXPECT_NE(ParticleManager::shareParticleManager(), nullptr) << "made again on first use";
