@@ -1,7 +1,18 @@
-// The progress store's singleton as far as the gameplay scene needs it: the
-// current story and level (both 1-based). Reading and writing the progress
-// files is not part of it yet.
+// The progress store's singleton: the current story and level (both 1-based)
+// that the screens hand to the gameplay scene, and the two progress files
+// "storyConfig.xml" and "levelConfig.xml" in the writable directory.
 #pragma once
+#include <vector>
+
+// One story as "storyConfig.xml" lists it.
+struct structStory {
+    char szTitleImage[255] = {0};
+    char szOpenImage[255] = {0};
+    char szLockImage[255] = {0};
+    int iStars = 0;
+    int iMaxStars = 0;
+    bool bLock = true;
+};
 
 class XmlManager {
 public:
@@ -9,8 +20,20 @@ public:
     // Drops the store; the next shareXmlManager() starts again at story 1, level 1.
     static void destroyInstance();
 
+    bool isFileExist(const char* name);
+    void copyData(const char* name);
+    bool SetStoryInfo();
+    bool SetLevelInfo();
+    bool openTheStory();
+    bool SaveStoryConfigInfo();
+    bool SaveLevelConfigInfo(int stars);
+
     int m_iCurStory = 1;
     int m_iCurLevel = 1;
+    int m_iStoryStars = 0;
+    int m_iStarGain = 0;
+    std::vector<structStory> m_vStories;
+    std::vector<int> m_vLevelStars;
 
 private:
     XmlManager() = default;
