@@ -28,6 +28,14 @@ public:
     bool SaveStoryConfigInfo();
     bool SaveLevelConfigInfo(int stars);
 
+    // ---- progress: questions the screens and dialogs ask ----
+    // Story `story` is open, or locked with its predecessor holding enough stars
+    // (30/30/40/45/50 for stories 2-6) to open it now; read from m_vStories.
+    bool canOpenStory(int story) const;
+    // The level after m_iCurLevel is open in the current story (never after level
+    // 25); read from "levelConfig.xml", so it holds right after SaveLevelConfigInfo.
+    bool isNextLevelOpen();
+
     int m_iCurStory = 1;
     int m_iCurLevel = 1;
     int m_iStoryStars = 0;
