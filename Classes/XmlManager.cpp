@@ -198,3 +198,32 @@ bool XmlManager::SaveLevelConfigInfo(int stars) {
     if (savedStoryStars(m_iCurStory) != m_iStoryStars) SaveStoryConfigInfo();
     return true;
 }
+
+// ---- the state dump ----------------------------------------------------------------
+
+std::string XmlManager::progressStateJson() {
+    std::string json = "{\"story\":" + std::to_string(m_iCurStory) + ",\"level\":" + std::to_string(m_iCurLevel) +
+                       ",\"starGain\":" + std::to_string(m_iStarGain) + ",\"levelStars\":";
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    TiXmlDocument levelDoc(writablePath(kLevelFile).c_str());
+    TiXmlElement* levels = levelDoc.LoadFile() ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
+    if (levels) {
+        std::string list;
+        for (int stars : readLevelStars(levels, nullptr)) list += (list.empty() ? "" : ",") + std::to_string(stars);
+        json += "[" + list + "]";
+    } else {
+        json += "null";
+    }
+    json += ",\"stories\":";
+    TiXmlDocument storyDoc(writablePath(kStoryFile).c_str());
+    if (storyDoc.LoadFile() && storyDoc.RootElement()) {
+        std::string list;
+        for (const StoryEntry& s : readStoryList(storyDoc, nullptr))
+            list += std::string(list.empty() ? "" : ",") + "{\"locked\":" + (s.bLock ? "true" : "false") +
+                    ",\"stars\":" + std::to_string(s.iStars) + "}";
+        json += "[" + list + "]";
+    } else {
+        json += "null";
+    }
+    return json + "}";
+}

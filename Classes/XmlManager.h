@@ -2,6 +2,7 @@
 // that the screens hand to the gameplay scene, and the two progress files
 // "storyConfig.xml" and "levelConfig.xml" in the writable directory.
 #pragma once
+#include <string>
 #include <vector>
 
 // One story as "storyConfig.xml" lists it.
@@ -35,6 +36,11 @@ public:
     // The level after m_iCurLevel is open in the current story (never after level
     // 25); read from "levelConfig.xml", so it holds right after SaveLevelConfigInfo.
     bool isNextLevelOpen();
+    // The progress as the files hold it now, for a host's state dump (one JSON
+    // object): current story and level, the last gain, the current story's level
+    // stars and every story's lock and stars. Reads only; a file that cannot be
+    // read shows as null.
+    std::string progressStateJson();
 
     int m_iCurStory = 1;
     int m_iCurLevel = 1;

@@ -43,7 +43,7 @@ std::string replaceAfter(std::string text, const std::string& anchor, int nth, c
     return text;
 }
 
-class ProgressFiles : public ::testing::Test {
+class ProgressStore : public ::testing::Test {
 protected:
     void SetUp() override {
         resetGameState();
@@ -83,7 +83,7 @@ protected:
     XmlManager* xml = nullptr;
 };
 
-TEST_F(ProgressFiles, FirstUseCopiesTheAssetsAndLaterUsesReadTheCopy) {
+TEST_F(ProgressStore, FirstUseCopiesTheAssetsAndLaterUsesReadTheCopy) {
     ASSERT_FALSE(xml->isFileExist("storyConfig.xml"));
     EXPECT_FALSE(xml->isFileExist(nullptr));
     ASSERT_TRUE(xml->SetStoryInfo());
@@ -111,7 +111,7 @@ TEST_F(ProgressFiles, FirstUseCopiesTheAssetsAndLaterUsesReadTheCopy) {
     EXPECT_EQ(xml->m_iStoryStars, 5);
 }
 
-TEST_F(ProgressFiles, WinsTwoThenOneThenThree) {
+TEST_F(ProgressStore, WinsTwoThenOneThenThree) {
     xml->m_iCurStory = 2;
     ASSERT_TRUE(xml->SetStoryInfo());
     ASSERT_TRUE(xml->SetLevelInfo());
@@ -149,7 +149,7 @@ TEST_F(ProgressFiles, WinsTwoThenOneThenThree) {
     EXPECT_EQ(xml->m_vStories[0].iStars, 0) << "another story keeps its total";
 }
 
-TEST_F(ProgressFiles, LevelTwentyFiveIsTheLastOfAStory) {
+TEST_F(ProgressStore, LevelTwentyFiveIsTheLastOfAStory) {
     std::string items;
     for (int i = 1; i <= 24; ++i) items += "<item>3</item>";
     writeFile(dir + "levelConfig.xml", "<Levels><Story id=\"1\">" + items + "<item>0</item></Story></Levels>");
@@ -168,7 +168,7 @@ TEST_F(ProgressFiles, LevelTwentyFiveIsTheLastOfAStory) {
 
 // Victory pays coins for m_iStarGain: a result that records nothing must leave it
 // at 0, not at the gain of the win before.
-TEST_F(ProgressFiles, ResultsThatRecordNothingPayNothing) {
+TEST_F(ProgressStore, ResultsThatRecordNothingPayNothing) {
     ASSERT_TRUE(xml->SetLevelInfo());
     struct Case {
         const char* what;
@@ -197,7 +197,7 @@ TEST_F(ProgressFiles, ResultsThatRecordNothingPayNothing) {
     }
 }
 
-TEST_F(ProgressFiles, AStoryOpensAtItsThreshold) {
+TEST_F(ProgressStore, AStoryOpensAtItsThreshold) {
     ASSERT_TRUE(xml->SetStoryInfo());
     EXPECT_TRUE(xml->canOpenStory(1));
     struct Case {
@@ -233,7 +233,7 @@ TEST_F(ProgressFiles, AStoryOpensAtItsThreshold) {
     EXPECT_EQ(story(), before);
 }
 
-TEST_F(ProgressFiles, ASaveCutBeforeItsRenameKeepsTheOldFile) {
+TEST_F(ProgressStore, ASaveCutBeforeItsRenameKeepsTheOldFile) {
     ASSERT_TRUE(xml->SetStoryInfo());
     ASSERT_TRUE(xml->SetLevelInfo());
     std::string oldLevels = levels(), oldStory = story();
@@ -266,7 +266,7 @@ TEST_F(ProgressFiles, ASaveCutBeforeItsRenameKeepsTheOldFile) {
     EXPECT_TRUE(xml->m_vStories[1].bLock);
 }
 
-TEST_F(ProgressFiles, AFirstCopyCutBeforeItsRenameIsMadeAgain) {
+TEST_F(ProgressStore, AFirstCopyCutBeforeItsRenameIsMadeAgain) {
     engine::LogCapture log;
     killSavesOf("storyConfig.xml");
     EXPECT_FALSE(xml->SetStoryInfo());
@@ -280,7 +280,7 @@ TEST_F(ProgressFiles, AFirstCopyCutBeforeItsRenameIsMadeAgain) {
 
 // A writable copy that does not parse is reported and left as it is; the lists stay
 // empty, nothing is paid and nothing crashes.
-TEST_F(ProgressFiles, UnreadableCopiesAreReportedAndLeftAlone) {
+TEST_F(ProgressStore, UnreadableCopiesAreReportedAndLeftAlone) {
     std::string level = shipped("levelConfig.xml"), stories = shipped("storyConfig.xml");
     struct Case {
         const char* what;
@@ -317,7 +317,7 @@ TEST_F(ProgressFiles, UnreadableCopiesAreReportedAndLeftAlone) {
 
 // Files damaged by hand but readable: a story without an id, a second entry for
 // story 1, a level without text or with 9 stars, stories with missing fields.
-TEST_F(ProgressFiles, DamagedEntriesCountAsZeroOrAbsent) {
+TEST_F(ProgressStore, DamagedEntriesCountAsZeroOrAbsent) {
     placeFixture("levelConfig_damaged.xml", "levelConfig.xml");
     placeFixture("storyConfig_damaged.xml", "storyConfig.xml");
     ASSERT_TRUE(xml->SetLevelInfo());
@@ -362,7 +362,7 @@ TEST_F(ProgressFiles, DamagedEntriesCountAsZeroOrAbsent) {
     EXPECT_EQ(story(), before);
 }
 
-TEST_F(ProgressFiles, APictureNameTooLongForItsBufferIsCut) {
+TEST_F(ProgressStore, APictureNameTooLongForItsBufferIsCut) {
     std::string name(300, 'p');
     writeFile(dir + "storyConfig.xml", replaceAfter(shipped("storyConfig.xml"), "<Story", 1, "story_title_1.png", name));
     engine::LogCapture log;
@@ -370,6 +370,18 @@ TEST_F(ProgressFiles, APictureNameTooLongForItsBufferIsCut) {
     EXPECT_EQ(std::string(xml->m_vStories[0].szTitleImage), name.substr(0, 254));
     EXPECT_TRUE(log.contains("longer than 254"));
     EXPECT_STREQ(xml->m_vStories[0].szOpenImage, "story_open_1.png");
+}
+
+TEST_F(ProgressStore, StateForTheDump) {
+    EXPECT_EQ(xml->progressStateJson(),
+              "{\"story\":1,\"level\":1,\"starGain\":0,\"levelStars\":null,\"stories\":null}");
+    EXPECT_FALSE(xml->isFileExist("levelConfig.xml")) << "the dump only reads";
+    ASSERT_TRUE(xml->SetLevelInfo());
+    ASSERT_TRUE(xml->SaveLevelConfigInfo(3));
+    EXPECT_EQ(xml->progressStateJson(),
+              "{\"story\":1,\"level\":1,\"starGain\":3,\"levelStars\":[3,0],\"stories\":["
+              "{\"locked\":false,\"stars\":3},{\"locked\":true,\"stars\":0},{\"locked\":true,\"stars\":0},"
+              "{\"locked\":true,\"stars\":0},{\"locked\":true,\"stars\":0},{\"locked\":true,\"stars\":0}]}");
 }
 
 }  // namespace
