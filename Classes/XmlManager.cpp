@@ -4,7 +4,6 @@
 // rename), so a process killed mid-save keeps the previous progress.
 #include "XmlManager.h"
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <tinyxml.h>
 #include "ProgressRules.h"
