@@ -1,10 +1,65 @@
-// The progress store's singleton: made on first use, dropped by the game's reset.
-// Reading and writing the progress files is not built yet: every file call
-// reports failure and changes nothing.
+// The progress store: copies the two progress files out of the assets on first
+// use, reads them into the story list and the level stars, and records wins and
+// opened stories. Every write replaces its file atomically (side file, fsync,
+// rename), so a process killed mid-save keeps the previous progress.
 #include "XmlManager.h"
+#include <cstdio>
+#include <string>
+#include <tinyxml.h>
+#include "ProgressRules.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+using engine::FileUtils;
 
 namespace {
 XmlManager* s_pXmlManager = nullptr;
+
+const char* const kStoryFile = "storyConfig.xml";
+const char* const kLevelFile = "levelConfig.xml";
+
+void logLine(const std::string& line) { engine::log("%s", line.c_str()); }
+
+std::string writablePath(const char* name) { return FileUtils::getInstance()->getWritablePath() + name; }
+
+// A fresh document per operation, texts read exactly as written. A file that does
+// not parse, or parses to no element at all, is an error the caller reports upward.
+bool loadProgress(TiXmlDocument& doc, const char* name) {
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    std::string path = writablePath(name);
+    if (!doc.LoadFile(path.c_str()) || !doc.RootElement()) {
+        engine::log("Load File Error!");
+        engine::log("%s: %s", path.c_str(), doc.Error() ? doc.ErrorDesc() : "no root element");
+        return false;
+    }
+    return true;
+}
+
+bool saveProgress(const TiXmlDocument& doc, const char* name) {
+    if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), printDocument(doc))) return true;
+    engine::log("Save File Error! %s", name);
+    return false;
+}
+
+// The buffer keeps at most 254 characters; a longer picture name is cut, which
+// simply finds no sprite frame later.
+void copyName(char (&buffer)[255], const std::string& name, int story) {
+    if (name.size() >= sizeof buffer)
+        engine::log("storyConfig: a picture name of story %d is longer than %zu characters: cut", story,
+                    sizeof buffer - 1);
+    std::snprintf(buffer, sizeof buffer, "%s", name.c_str());
+}
+
+structStory toStruct(const StoryEntry& entry, int story) {
+    structStory s;
+    copyName(s.szTitleImage, entry.strTitleImage, story);
+    copyName(s.szOpenImage, entry.strOpenImage, story);
+    copyName(s.szLockImage, entry.strLockImage, story);
+    s.iStars = entry.iStars;
+    s.iMaxStars = entry.iMaxStars;
+    s.bLock = entry.bLock;
+    return s;
+}
 }  // namespace
 
 XmlManager* XmlManager::shareXmlManager() {
@@ -17,17 +72,157 @@ void XmlManager::destroyInstance() {
     s_pXmlManager = nullptr;
 }
 
-bool XmlManager::isFileExist(const char*) { return false; }
-void XmlManager::copyData(const char*) {}
-bool XmlManager::SetStoryInfo() { return false; }
+// ---- the writable copies ---------------------------------------------------------
+
+bool XmlManager::isFileExist(const char* name) {
+    if (!name || !*name) return false;
+    FILE* fp = std::fopen(writablePath(name).c_str(), "rb");
+    if (!fp) return false;
+    std::fclose(fp);
+    return true;
+}
+
+void XmlManager::copyData(const char* name) {
+    if (!name || !*name || isFileExist(name)) return;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string data;
+    if (!fu->getFileData(fu->fullPathForFilename(name), data) || data.empty()) {
+        engine::log("copyData: no asset copy of %s", name);
+        return;
+    }
+    fu->writeFileAtomically(writablePath(name), data);
+}
+
+// ---- reading -----------------------------------------------------------------------
+
+bool XmlManager::SetStoryInfo() {
+    m_vStories.clear();
+    copyData(kStoryFile);
+    TiXmlDocument doc;
+    if (!loadProgress(doc, kStoryFile)) return false;
+    int story = 0;
+    for (const StoryEntry& entry : readStoryList(doc, logLine)) m_vStories.push_back(toStruct(entry, ++story));
+    return true;
+}
+
 bool XmlManager::SetLevelInfo() {
     m_vLevelStars.clear();
     m_iStoryStars = 0;
-    return false;
+    copyData(kLevelFile);
+    TiXmlDocument doc;
+    if (!loadProgress(doc, kLevelFile)) return false;
+    TiXmlElement* levels = findStoryLevels(doc, m_iCurStory, logLine);
+    if (!levels) {
+        engine::log("levelConfig: no entry for story %d", m_iCurStory);
+        return false;
+    }
+    m_vLevelStars = readLevelStars(levels, logLine);
+    m_iStoryStars = sumStars(m_vLevelStars);
+    return true;
 }
-bool XmlManager::openTheStory() { return false; }
-bool XmlManager::SaveStoryConfigInfo() { return false; }
-bool XmlManager::SaveLevelConfigInfo(int) {
+
+bool XmlManager::canOpenStory(int story) const {
+    if (story < 1 || story > static_cast<int>(m_vStories.size())) return false;
+    if (!m_vStories[story - 1].bLock || story == 1) return true;
+    return storyCanBeOpened(story, m_vStories[story - 2].iStars);
+}
+
+bool XmlManager::isNextLevelOpen() {
+    copyData(kLevelFile);
+    TiXmlDocument doc;
+    if (!loadProgress(doc, kLevelFile)) return false;
+    TiXmlElement* levels = findStoryLevels(doc, m_iCurStory, nullptr);
+    return followingLevelIsOpen(m_iCurLevel, static_cast<int>(readLevelStars(levels, nullptr).size()));
+}
+
+// ---- writing -----------------------------------------------------------------------
+
+namespace {
+// Replaces one field of the current story in "storyConfig.xml" and saves it.
+bool replaceStoryField(int story, int field, int value) {
+    TiXmlDocument doc;
+    if (!loadProgress(doc, kStoryFile)) return false;
+    TiXmlElement* element = storyField(doc, story, field);
+    if (!element) {
+        engine::log("storyConfig: story %d has no field %d", story, field);
+        return false;
+    }
+    setElementNumber(element, value);
+    return saveProgress(doc, kStoryFile);
+}
+
+// Field 5 of the story as the file holds it now; -1 when it cannot be read.
+int savedStoryStars(int story) {
+    TiXmlDocument doc;
+    return loadProgress(doc, kStoryFile) ? storyFieldNumber(doc, story, STORY_FIELD_STARS) : -1;
+}
+}  // namespace
+
+bool XmlManager::openTheStory() {
+    copyData(kStoryFile);
+    return replaceStoryField(m_iCurStory, STORY_FIELD_LOCKED, 0);
+}
+
+bool XmlManager::SaveStoryConfigInfo() {
+    copyData(kStoryFile);
+    return replaceStoryField(m_iCurStory, STORY_FIELD_STARS, m_iStoryStars);
+}
+
+// The gain is what the victory pays coins for, so it stays 0 unless this win was
+// recorded on disk: a result out of range, a file that cannot be read or written,
+// or a level that is not open pays nothing, and replaying pays only for new stars.
+bool XmlManager::SaveLevelConfigInfo(int stars) {
     m_iStarGain = 0;
-    return false;
+    if (stars < 1 || stars > MAX_LEVEL_STARS) {
+        engine::log("SaveLevelConfigInfo: %d stars is no result of a won level", stars);
+        return false;
+    }
+    m_vLevelStars.clear();
+    // Normally level selection made the copy already; a level started straight
+    // into the gameplay scene (a host's --level) has not.
+    copyData(kLevelFile);
+    TiXmlDocument doc;
+    if (!loadProgress(doc, kLevelFile)) return false;
+    LevelResult result = recordLevelResult(doc, m_iCurStory, m_iCurLevel, stars, logLine);
+    if (!result.bFound) {
+        engine::log("levelConfig: story %d has no open level %d: nothing recorded", m_iCurStory, m_iCurLevel);
+        return false;
+    }
+    if (result.bChanged && !saveProgress(doc, kLevelFile)) return false;
+    m_iStarGain = result.iGain;
+    m_iStoryStars = result.iStoryStars;
+    // The story's total follows the levels; it is also written when an earlier run
+    // died between the two saves and left it behind.
+    copyData(kStoryFile);
+    if (savedStoryStars(m_iCurStory) != m_iStoryStars) SaveStoryConfigInfo();
+    return true;
+}
+
+// ---- the state dump ----------------------------------------------------------------
+
+std::string XmlManager::progressStateJson() {
+    std::string json = "{\"story\":" + std::to_string(m_iCurStory) + ",\"level\":" + std::to_string(m_iCurLevel) +
+                       ",\"starGain\":" + std::to_string(m_iStarGain) + ",\"levelStars\":";
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    TiXmlDocument levelDoc(writablePath(kLevelFile).c_str());
+    TiXmlElement* levels = levelDoc.LoadFile() ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
+    if (levels) {
+        std::string list;
+        for (int stars : readLevelStars(levels, nullptr)) list += (list.empty() ? "" : ",") + std::to_string(stars);
+        json += "[" + list + "]";
+    } else {
+        json += "null";
+    }
+    json += ",\"stories\":";
+    TiXmlDocument storyDoc(writablePath(kStoryFile).c_str());
+    if (storyDoc.LoadFile() && storyDoc.RootElement()) {
+        std::string list;
+        for (const StoryEntry& s : readStoryList(storyDoc, nullptr))
+            list += std::string(list.empty() ? "" : ",") + "{\"locked\":" + (s.bLock ? "true" : "false") +
+                    ",\"stars\":" + std::to_string(s.iStars) + "}";
+        json += "[" + list + "]";
+    } else {
+        json += "null";
+    }
+    return json + "}";
 }
