@@ -18,13 +18,15 @@ using gametest::GameRun;
 // priority 4 and not swallowing, after the scene's own handler (priority 1),
 // which records where the touch ended. Stated again here so these cases do not
 // depend on which menu body the build links.
-inline void registerBarMenus(GameRun& run) {
+template <class Run>
+void registerBarMenus(Run& run) {
     engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
     for (engine::Menu* menu : {run.layer->getPropMenu(), run.layer->getPropSlideMenu()})
         if (menu && d->isRegistered(menu)) d->addTargetedDelegate(menu, 4, false);
 }
 
-inline void tap(GameRun& run, float x, float y) {
+template <class Run>
+void tap(Run& run, float x, float y) {
     run.host->touchDown(x, y);
     run.host->step(1);
     run.host->touchUp(x, y);
@@ -32,14 +34,17 @@ inline void tap(GameRun& run, float x, float y) {
 }
 
 // Screen x of a button of the strip: the window starts at x 70, the strip moves with its offset.
-inline float barX(GameRun& run, float stripX) {
+template <class Run>
+float barX(Run& run, float stripX) {
     return 70.f + stripX + run.layer->getPropScrollView()->getContentOffset().x;
 }
 
-inline void tapProp(GameRun& run, float stripX) { tap(run, barX(run, stripX), 40); }
+template <class Run>
+void tapProp(Run& run, float stripX) { tap(run, barX(run, stripX), 40); }
 
 // The slide button beside the window; the strip takes 0.2 s to move.
-inline void slideBar(GameRun& run) {
+template <class Run>
+void slideBar(Run& run) {
     tap(run, 505, 35);
     run.host->step(15);
 }
@@ -49,7 +54,8 @@ const float kTimeStandsX = 450, kRecoveryX = 550, kCleanUpX = 650;
 
 // Fires straight up and steps until the shot has left the scene (landed or
 // gone off); returns false when it never flew.
-inline bool fireUpUntilLanded(GameRun& run, int maxFrames = 120) {
+template <class Run>
+bool fireUpUntilLanded(Run& run, int maxFrames = 120) {
     run.host->touchDown(270, 600);
     run.host->step(1);
     run.host->touchUp(270, 600);
@@ -91,7 +97,8 @@ inline bool effectActive(unsigned int id) {
     return id != 0 && std::find(active.begin(), active.end(), id) != active.end();
 }
 
-inline int kinematicBodies(GameRun& run) {
+template <class Run>
+int kinematicBodies(Run& run) {
     int n = 0;
     for (b2Body* b = run.layer->getWorld()->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_kinematicBody) ++n;
