@@ -89,6 +89,47 @@ public:
     // ---- next bubble ------------------------------------------------------
     void creatNextBubbleSprite();
 
+    // ---- props, prop bar and clouds ---------------------------------------
+    void propBtnCallBack(engine::Ref* sender);
+    void playPropTitleAction(PROP_TYPE prop);
+    void playPropTitleActionCallBack();
+    void useTimeStands();
+    void useTimeStandsCallBack(float dt);
+    void useRecoveryForce();
+    void useRecoveryForceCallBack(float dt);
+    void useCleanUp();
+    void useCleanUpCallBack(float dt);
+    void propBombEffect(int col, int row);
+    void propCrossEffect(int col, int row);
+    void propChainEffect(int col, int row);
+    void propBombEffectCallBack(float dt);
+    void propCrossEffectCallBack(float dt);
+    void propChainEffectCallBack(float dt);
+    void propAddBlinkWhiteBackGround();
+    void repeatforeverAfterFirstAction(engine::Node* node);
+    void repeatforeverAfterFirstAction1(engine::Node* node);
+    // Leaving the scene stops the looping clock and recovery sounds.
+    void onExit() override;
+    // The bar: seven prop buttons in a 400 x 70 window, four count badges, and
+    // a button beside it that slides the strip to the level props and back.
+    void buildPropBar();
+    void propBarSlideCallBack(engine::Ref* sender);
+    void buildCloudLayer();
+    // Time stop, recovery and chain hold the board over one base speed (SpeedOverride).
+    void beginMoveSpeedOverride(int which);
+    void endMoveSpeedOverride(int which);
+    void stopPropLoopSound(const char* key);
+    void showCleanUpHint();
+    engine::Menu* getPropMenu() const { return m_pPropMenu; }
+    engine::Menu* getPropSlideMenu() const { return m_pPropSlideMenu; }
+    engine::ScrollView* getPropScrollView() const { return m_pPropScrollView; }
+    const std::vector<engine::LabelAtlas*>& getPropCountLabels() const { return m_arrPropCountLabel; }
+    bool isTimeStands() const { return m_bTimeStands; }
+    bool isRecoveryForce() const { return m_bRecoveryForce; }
+    bool isChainRunning() const { return m_bChainRunning; }
+    bool hasObstacle() const { return m_bHasObstacle; }
+    float getSavedMoveSpeed() const { return m_fSavedMoveSpeed; }
+
     // ---- matching, removal, falling --------------------------------------
     void setSameBubble(int colour, int row, int col);
     void frozenAfterSameDetect();
@@ -236,6 +277,12 @@ protected:
     engine::Menu* m_pPropMenu = nullptr;
     std::vector<engine::LabelAtlas*> m_arrPropCountLabel;
     engine::Node* m_pPropBar = nullptr;
+    // ---- props, prop bar and clouds ---------------------------------------
+    engine::Menu* m_pPropSlideMenu = nullptr;
+    bool m_bPropBarSlid = false;  // the strip shows the level props
+    // Whether the launcher bubbles' shot props were taken from a counter: only
+    // those are given back when another prop replaces them.
+    bool m_bReadyPropPaid = false, m_bNextPropPaid = false;
     GameProgress* m_pGameProgress = nullptr;
     int m_iStoryIndex = 0, m_iLevelNum = 1;
     engine::Sprite* m_pHighLine = nullptr;

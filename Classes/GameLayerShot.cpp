@@ -224,6 +224,7 @@ void GameLayer::emiteShootSprite() {
 void GameLayer::changeShootReadySprite() {
     if (!m_bGameRunning || !m_bCanShoot) return;
     std::swap(m_pReadySprite, m_pNextSprite);
+    std::swap(m_bReadyPropPaid, m_bNextPropPaid);  // a bought prop stays bought on its bubble
     if (m_pReadySprite) m_pReadySprite->setVisible(true);
     if (m_pNextSprite) m_pNextSprite->setVisible(true);
     playShooterLeisureAction();
@@ -358,9 +359,13 @@ void GameLayer::creatNextBubbleSprite() {
     if (m_nMaxRow <= 0) return;
     int n = scanColourCandidates(m_arrBubble, m_nMinRow, m_nMaxRow, m_arrColourCandidate);
 
+    // The bubble that leaves the launcher takes its paid mark along; the new
+    // next bubble's prop, if any, is a free one.
+    m_bReadyPropPaid = false;
     if (m_pNextSprite) {
         m_pReadySprite = m_pNextSprite;
         m_pNextSprite = nullptr;
+        m_bReadyPropPaid = m_bNextPropPaid;
         m_pReadySprite->setPosition(kLaunchPoint);
     } else if (m_bGameRunning) {
         m_pReadySprite = nullptr;
@@ -372,6 +377,7 @@ void GameLayer::creatNextBubbleSprite() {
         }
     }
 
+    m_bNextPropPaid = false;
     if (m_iCanShootNum <= 0) {
         m_pNextSprite = nullptr;
         return;
