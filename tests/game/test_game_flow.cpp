@@ -8,6 +8,7 @@
 #include "ScoreRules.h"
 #include "VictoryDialog.h"
 #include "engine/Audio.h"
+#include "engine/Image.h"
 #include "engine/AudioBackend.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -272,4 +273,116 @@ TEST(FlowFailure, AnUnloadedLevelIsNeitherWonNorLost) {
     run.host->step(120);  // the idle wobble ran on bounds that hold no row
     EXPECT_FALSE(run.layer->isVictory());
     EXPECT_FALSE(run.layer->isFailure());
+}
+
+TEST(FlowFailure, LeftTenBannerRisesOnceAndNeverOverAnOutcome) {
+    GameRun run("game_settle.xml", 1);
+    FlowProbe* layer = runProbe(run);
+    run.waitForCrawl();
+    layer->setShotsLeft(11);
+    run.host->touchDown(100, 800);
+    run.host->step(1);
+    run.host->touchUp(100, 800);
+    ASSERT_GE(stepUntil(run, [&] { return layer->getChildByTag(39) != nullptr; }, 60), 0) << "fired, refilled";
+    ASSERT_EQ(layer->getCanShootNum(), 10);
+    engine::Node* banner = layer->getChildByTag(39);
+    EXPECT_EQ(banner->getPosition(), Vec2(270, 0));
+    // Up from the bottom edge in 0.5 s, open in 0.5 s, then the title pulses in it.
+    run.host->step(15);
+    EXPECT_GT(banner->getPositionY(), 100.f) << "on its way up";
+    EXPECT_LT(banner->getPositionY(), 410.f);
+    ASSERT_GE(stepUntil(run, [&] { return banner->getChildrenCount() == 1; }, 90), 0);
+    EXPECT_FLOAT_EQ(banner->getPositionY(), 410.f);
+    EXPECT_FLOAT_EQ(banner->getScaleY(), 1.f);
+    EXPECT_GE(stepUntil(run, [&] { return layer->getChildByTag(39) == nullptr; }, 40), 20) << "0.1 s, then 0.3 s out";
+    EXPECT_EQ(layer->getLeftTenWarnings(), 1);
+    // Decided levels show no banner.
+    layer->explodeBomb();
+    run.host->step(1);
+    layer->playLeftTenShootBubble();
+    EXPECT_EQ(layer->getChildByTag(39), nullptr);
+    EXPECT_EQ(layer->getLeftTenWarnings(), 1);
+}
+
+namespace {
+// Mean brightness of a screenshot; -1 when it cannot be read.
+double meanBrightness(const std::string& png) {
+    engine::ImageData image;
+    if (!engine::decodeImageFile(png, image) || image.empty()) return -1.0;
+    double sum = 0.0;
+    size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    for (size_t i = 0; i < pixels; ++i) sum += image.rgba[i * 4] + image.rgba[i * 4 + 1] + image.rgba[i * 4 + 2];
+    return sum / (3.0 * static_cast<double>(pixels));
+}
+}  // namespace
+
+// A run whose host draws: the harness's host is swapped for one with an
+// offscreen GL context on the same writable directory, and the probe scene runs
+// in it. False when the machine has no such context.
+bool drawingProbe(GameRun& run, FlowProbe*& layer) {
+    HeadlessOptions options;
+    options.assetsDir = BA_TEST_ASSETS;
+    options.dataDir = run.dataDir;
+    options.withGL = true;
+    run.host.reset();
+    run.host.reset(new HeadlessHost(options));
+    if (!run.host->hasGL()) return false;
+    engine::setRandOverride([] { return gametest::pinnedRand(); });
+    engine::setTimeOverride([] { return static_cast<time_t>(1700000000); });
+    XmlManager::shareXmlManager()->m_iCurStory = 1;
+    XmlManager::shareXmlManager()->m_iCurLevel = 1;
+    loadGameSheets();
+    layer = runProbe(run);
+    return true;
+}
+
+void tap(GameRun& run, float x, float y) {
+    run.host->touchDown(x, y);
+    run.host->step(1);
+    run.host->touchUp(x, y);
+    run.host->step(1);
+}
+
+// Pictures of real play for the eye, left in the test's working directory
+// (flow_*.png): the pause dialog, the victory dialog with three stars and the
+// failure dialog, each over the field dimmed against the same scene in play.
+TEST(FlowScreens, VictoryFailureAndPauseOverTheDimmedField) {
+    {
+        GameRun run("flow_win.xml", 1);
+        FlowProbe* layer = nullptr;
+        if (!drawingProbe(run, layer)) GTEST_SKIP() << "no offscreen GLES2 context: no screenshots";
+        run.waitForPlay();
+        ASSERT_TRUE(run.host->screenshot("flow_play.png"));
+        const double play = meanBrightness("flow_play.png");
+        ASSERT_GT(play, 0.0);
+
+        tap(run, 55, 920);  // the pause button
+        ASSERT_TRUE(layer->isPaused());
+        run.host->step(60);
+        ASSERT_TRUE(run.host->screenshot("flow_pause.png"));
+        EXPECT_LT(meanBrightness("flow_pause.png"), play * 0.8) << "the field is dimmed";
+        layer->pauseCallBack(nullptr);
+        run.host->step(60);
+
+        Vec2 aim = run.aimAt(2, 3);
+        ASSERT_TRUE(run.fire(aim.x, aim.y));
+        ASSERT_GE(stepUntil(run, [&] { return layer->getStarsEarned() >= 0; }, 400), 0);
+        EXPECT_EQ(layer->getStarsEarned(), 3);
+        run.host->step(120);  // the slide and the three stars
+        ASSERT_TRUE(run.host->screenshot("flow_victory.png"));
+        EXPECT_LT(meanBrightness("flow_victory.png"), play * 0.8);
+    }
+    {
+        GameRun run("flow_top_row.xml", 1);
+        FlowProbe* layer = nullptr;
+        ASSERT_TRUE(drawingProbe(run, layer));
+        run.waitForPlay();
+        ASSERT_TRUE(run.host->screenshot("flow_play.png"));
+        const double play = meanBrightness("flow_play.png");
+        layer->explodeBomb();
+        run.host->step(90);  // the dialog slides down in 0.7 s
+        ASSERT_TRUE(layer->isFailure());
+        ASSERT_TRUE(run.host->screenshot("flow_failure.png"));
+        EXPECT_LT(meanBrightness("flow_failure.png"), play * 0.8);
+    }
 }
