@@ -2,7 +2,6 @@
 // launcher, the HUD and the frame cycle that ties aiming, landing and the board
 // rules together. Its sources are split by concern (GameLayer*.cpp).
 #pragma once
-#include <iosfwd>
 #include <string>
 #include <vector>
 #include "BubbleTypes.h"
@@ -299,7 +298,7 @@ protected:
     int m_iCoinsEarned = 0;
     int m_iWarningFlashes = 0;
     void recordFlowEvent(const char* name);
-    void appendFlowState(std::ostream& out) const;
+    std::string flowStateJson() const;
     void buildPauseButton();
     void setPlayMenusEnabled(bool on);
     void dropAimInProgress();

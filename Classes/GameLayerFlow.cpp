@@ -248,15 +248,14 @@ std::string GameLayer::dumpState() const {
             first = false;
         }
     }
-    out << "]";
-    appendFlowState(out);
-    out << "}";
+    out << "]" << flowStateJson() << "}";
     return out.str();
 }
 
 // The outcome as it stands (set the frame it is decided), what the win was
 // worth, the flow events with their scene time, and the progress store.
-void GameLayer::appendFlowState(std::ostream& out) const {
+std::string GameLayer::flowStateJson() const {
+    std::ostringstream out;
     const XmlManager* progress = XmlManager::shareXmlManager();
     out << ",\"paused\":" << (m_bPaused ? "true" : "false") << ",\"failureCause\":\"" << getFailureCause()
         << "\",\"stars\":" << m_iStarsEarned << ",\"starGain\":" << m_iStarGainNow
@@ -270,6 +269,7 @@ void GameLayer::appendFlowState(std::ostream& out) const {
         << ",\"storyStars\":" << progress->m_iStoryStars << ",\"levelStars\":[";
     for (size_t i = 0; i < progress->m_vLevelStars.size(); ++i) out << (i ? "," : "") << progress->m_vLevelStars[i];
     out << "]}";
+    return out.str();
 }
 
 void GameLayer::recordFlowEvent(const char* name) {
