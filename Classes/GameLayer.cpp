@@ -100,8 +100,8 @@ bool GameLayer::init() {
     initFrozenRuption();
     buildBoardSprites();
     buildHud();
-    // The prop bar and its scroll view come with the props step.
-    // The pause button comes with the pause step.
+    buildPropBar();
+    buildPauseButton();
     creatNextBubbleSprite();
 
     if (m_nMaxRow > 0) {
@@ -235,16 +235,21 @@ void GameLayer::onEnterTransitionDidFinish() {
 
 void GameLayer::update(float dt) {
     Layer::update(dt);
+    m_fSceneTime += dt;
     updateStepCount();
     refreshTotalScore();
     if (!m_bIsFailure && !m_bIsVictory) {
-        emiteShootSprite();
-        collisionDetection(dt);
-        detectSpriteMoveSpeed(dt);
-        updateAllSpritePosition(dt);
-        propThroughDetect();
-        updateDynamicBubblePosition();
-        updateHighLine();
+        // While paused nothing on the board moves: no firing, no landing, no
+        // sweep; the world below does not step either.
+        if (!m_bPaused) {
+            emiteShootSprite();
+            collisionDetection(dt);
+            detectSpriteMoveSpeed(dt);
+            updateAllSpritePosition(dt);
+            propThroughDetect();
+            updateDynamicBubblePosition();
+            updateHighLine();
+        }
         judgeIsNearRedLine();
         judgeIsVictory();
         judgeIsFailure();
@@ -252,12 +257,16 @@ void GameLayer::update(float dt) {
         calcMinColAndMaxCol();
     }
     // The world keeps stepping after the level is decided so that falling
-    // bubbles finish their drop.
-    if (m_pWorld) m_pWorld->Step(dt, 8, 1);
+    // bubbles finish their drop; a pause holds the shot and the fallers too.
+    if (m_pWorld && !m_bPaused) m_pWorld->Step(dt, 8, 1);
 }
 
 void GameLayer::keyBackClicked() {
     if (!g_bAllowedExit) return;
+    // While a fade runs (this scene leaving, or still coming in) the key belongs
+    // to no screen: a second change must not start on top of the first.
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running || getParent() != running) return;
     if (!m_bPaused) {
         pauseCallBack(nullptr);
         return;

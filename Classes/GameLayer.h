@@ -161,6 +161,37 @@ public:
     void go();
     void goCallBack();
 
+    // ---- level flow: warning, victory, failure, start, pause --------------
+    void playWarningEffect();
+    void playWarningEffectCallBack();
+    void playLeftTenShootBubbleCallBack(engine::Node* node);
+    void playVictoryEffect(float dt);
+    void modifyVictoryCanShootNum(float dt);
+    void playVictoryEffectRefreshShootCountCallBack(engine::Node* node);
+    void playVictoryEffectCallBack(float dt);
+    void updateDlgScoreNum(float dt);
+    void setGrayBackGroundVisible(bool show);
+    void setGrayBackGroundVisibleCallBack();
+    void displayTargetDialog(int story, int level);
+    void pauseGameLayer();
+    void resumeGameLayer();
+    bool isPaused() const { return m_bPaused; }
+    engine::Menu* getPauseMenu() const { return m_pPauseMenu; }
+    engine::Sprite* getRedLine() const { return m_pRedLine; }
+    engine::Sprite* getGrayLayer() const { return m_pGrayLayer; }
+    // Stars the win was worth, -1 until the victory dialog has decided them.
+    int getStarsEarned() const { return m_iStarsEarned; }
+    int getCoinsEarned() const { return m_iCoinsEarned; }
+    // "redLine", "noShots", "bomb" once lost; empty otherwise.
+    const char* getFailureCause() const;
+    // Seconds of scene time since the scene started (virtual frames in tests).
+    float getSceneTime() const { return m_fSceneTime; }
+    // Scene time at which the named flow event ("victory", "victoryDialog",
+    // "failure", "pause", "resume") last happened; -1 when it never did.
+    float flowEventTime(const std::string& name) const;
+    // How many red-line warning flashes were started.
+    int getWarningFlashes() const { return m_iWarningFlashes; }
+
     // ---- steps built with the props, specials and level-flow rules --------
     bool propDetect(int col, int row);
     void propThroughDetect();
@@ -300,6 +331,26 @@ protected:
     bool m_bBombExploded = false, m_bBombClock = false;
     int m_iBombDelayTime = 60;
     bool m_bWarningPlaying = false;
+    // ---- level flow ----
+    struct FlowEvent {
+        std::string strName;
+        float fAt = 0.f;
+    };
+    std::vector<FlowEvent> m_vecFlowEvent;  // outcome, dialog, pause and resume, in order
+    float m_fSceneTime = 0.f;
+    bool m_bLevelLoaded = false;  // the level file gave a board; an unloaded level is never decided
+    int m_iFailureCause = 0;      // FailureCause of the loss
+    int m_iStarsEarned = -1;
+    int m_iStarGainNow = 0;       // stars the saved result added to the level's record
+    int m_iCoinsEarned = 0;
+    int m_iWarningFlashes = 0;
+    void recordFlowEvent(const char* name);
+    std::string flowStateJson() const;
+    void buildPauseButton();
+    void setPlayMenusEnabled(bool on);
+    void dropAimInProgress();
+    float lowestBubbleLineY();
+    bool isDecided() const { return m_bIsVictory || m_bIsFailure; }
     int m_iOneStarScore = 0, m_iTwoStarScore = 0, m_iThreeStarScore = 0;
     int32_t m_bIsVictory = 0, m_bIsFailure = 0;
     int m_iCanShootNum = 60;

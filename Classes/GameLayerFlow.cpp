@@ -1,6 +1,5 @@
 // Gameplay scene: loading the level file into the board, the score and combo
-// with their floating numbers, the HUD numbers, the start sequence and the
-// state dump.
+// with their floating numbers, the HUD numbers and the state dump.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -33,12 +32,6 @@ using namespace engine;
 namespace {
 void playSound(const char* file) {
     if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-
-Vec2 windowCentre() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
-    return Vec2(win.width * 0.5f, win.height * 0.5f);
 }
 }  // namespace
 
@@ -80,6 +73,8 @@ void GameLayer::loadLevel() {
     if (m_nMaxRow != -1) {
         for (int c = 0; c < BOARD_COLS; ++c) m_arrBubble[m_nMaxRow + 1][c].vecFlag.push_back(CELL_ANCHOR);
     }
+    // Without a board there is nothing to win or lose: the scene only shows why.
+    m_bLevelLoaded = m_nMaxRow >= 0;
     calcLevelScore();
 }
 
@@ -234,38 +229,6 @@ void GameLayer::updateStepCount() {
     m_pStepLabel->setString(text);
 }
 
-// ---- start sequence ---------------------------------------------------------------
-
-void GameLayer::ready() {
-    Sprite* sign = Sprite::createWithSpriteFrameName("ready.png");
-    sign->setPosition(windowCentre());
-    sign->setScale(0.2f);
-    addChild(sign, 4, 3);
-    sign->runAction(Sequence::create(EaseBackInOut::create(ScaleTo::create(0.7f, 0.7f)), DelayTime::create(0.3f),
-                                     CallFunc::create(this, callfunc_selector(GameLayer::readyCallBack)), nullptr));
-    playSound("music/effect/Ready.ogg");
-}
-
-void GameLayer::readyCallBack() { removeChildByTag(3, true); }
-
-void GameLayer::go() {
-    Sprite* sign = Sprite::createWithSpriteFrameName("go.png");
-    sign->setPosition(windowCentre());
-    sign->setScale(0.2f);
-    addChild(sign, 4, 4);
-    sign->runAction(Sequence::create(EaseBackInOut::create(ScaleTo::create(0.7f, 0.7f)),
-                                     CallFunc::create(this, callfunc_selector(GameLayer::goCallBack)), nullptr));
-    playSound("music/effect/Go.ogg");
-}
-
-void GameLayer::goCallBack() {
-    setShooterTouch(true);
-    // The prop menu and the pause menu are switched on here once they exist.
-    m_bGameRunning = true;
-    removeChildByTag(4, true);
-    scheduleOnce(schedule_selector(GameLayer::playDialogAction), 6.0f);
-}
-
 // ---- dump ---------------------------------------------------------------------------
 
 std::string GameLayer::dumpState() const {
@@ -285,6 +248,39 @@ std::string GameLayer::dumpState() const {
             first = false;
         }
     }
+    out << "]" << flowStateJson() << "}";
+    return out.str();
+}
+
+// The outcome as it stands (set the frame it is decided), what the win was
+// worth, the flow events with their scene time, and the progress store.
+std::string GameLayer::flowStateJson() const {
+    std::ostringstream out;
+    const XmlManager* progress = XmlManager::shareXmlManager();
+    out << ",\"paused\":" << (m_bPaused ? "true" : "false") << ",\"failureCause\":\"" << getFailureCause()
+        << "\",\"stars\":" << m_iStarsEarned << ",\"starGain\":" << m_iStarGainNow
+        << ",\"coinsEarned\":" << m_iCoinsEarned << ",\"coins\":" << g_iCoin << ",\"events\":[";
+    for (size_t i = 0; i < m_vecFlowEvent.size(); ++i) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", m_vecFlowEvent[i].fAt);
+        out << (i ? "," : "") << "{\"name\":\"" << m_vecFlowEvent[i].strName << "\",\"at\":" << at << "}";
+    }
+    out << "],\"progress\":{\"story\":" << progress->m_iCurStory << ",\"level\":" << progress->m_iCurLevel
+        << ",\"storyStars\":" << progress->m_iStoryStars << ",\"levelStars\":[";
+    for (size_t i = 0; i < progress->m_vLevelStars.size(); ++i) out << (i ? "," : "") << progress->m_vLevelStars[i];
     out << "]}";
     return out.str();
+}
+
+void GameLayer::recordFlowEvent(const char* name) {
+    FlowEvent event;
+    event.strName = name;
+    event.fAt = m_fSceneTime;
+    m_vecFlowEvent.push_back(event);
+}
+
+float GameLayer::flowEventTime(const std::string& name) const {
+    for (auto it = m_vecFlowEvent.rbegin(); it != m_vecFlowEvent.rend(); ++it)
+        if (it->strName == name) return it->fAt;
+    return -1.f;
 }

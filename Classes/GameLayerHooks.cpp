@@ -11,12 +11,3 @@ bool GameLayer::needleDetect(int, int) { return false; }     // comes with the s
 bool GameLayer::magneticDetect(int, int) { return false; }   // comes with the special bubbles step
 void GameLayer::initFrozenRuption() {}                        // comes with the special bubbles step
 void GameLayer::refreshBombDelayTime(float) {}                // comes with the special bubbles step
-void GameLayer::playSpriteLeisureAction(float) {}             // comes with the flow step
-void GameLayer::playDialogAction(float) {}                    // comes with the flow step
-void GameLayer::judgeIsNearRedLine() {}                       // comes with the flow step
-void GameLayer::judgeIsVictory() {}                           // comes with the flow step
-void GameLayer::judgeIsFailure() {}                           // comes with the flow step
-void GameLayer::pauseCallBack(engine::Ref*) {}                // comes with the pause step
-
-// The banner comes with the flow step; the count lets tests see the trigger.
-void GameLayer::playLeftTenShootBubble() { ++m_iLeftTenWarnings; }

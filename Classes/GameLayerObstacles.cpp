@@ -34,9 +34,6 @@ const Cloud kClouds[] = {
 }  // namespace
 
 void GameLayer::addObstacles() {
-    // The prop bar belongs to the same set-up step as the clouds; building it
-    // here keeps it before the first frame however init orders its calls.
-    buildPropBar();
     engine::srand(static_cast<unsigned int>(engine::timeNow()));
     int story = m_iStoryIndex + 1, level = m_iLevelNum;
     if (cloudsNeverShown(story, level)) return;

@@ -160,3 +160,38 @@ struct GameRun {
 };
 
 }  // namespace gametest
+
+namespace gametest {
+
+// Opens a new gameplay scene on story/level in the run's writable directory, as
+// a replay or the next level would; `levelXml` (a fixture name) is placed as the
+// decoded copy first unless it is empty. The run's layer becomes the new one.
+inline GameLayer* reopenLevel(GameRun& run, int story, int level, const std::string& levelXml) {
+    if (!levelXml.empty()) placeDecodedLevel(run.dataDir, story, level, readFile(fixturePath(levelXml)));
+    XmlManager::shareXmlManager()->m_iCurStory = story;
+    XmlManager::shareXmlManager()->m_iCurLevel = level;
+    engine::Scene* scene = GameLayer::scene(e_GamePattern_Story);
+    run.layer = GameLayer::findIn(scene);
+    run.host->runScene(scene);
+    return run.layer;
+}
+
+// The first child of `parent` of type T, or nullptr.
+template <class T>
+T* childOfType(engine::Node* parent) {
+    if (!parent) return nullptr;
+    for (engine::Node* child : parent->getChildren())
+        if (T* typed = dynamic_cast<T*>(child)) return typed;
+    return nullptr;
+}
+
+// Steps one frame at a time until `done` holds; the frames it took, or -1.
+inline int stepUntil(GameRun& run, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i <= maxFrames; ++i) {
+        if (done()) return i;
+        run.host->step(1);
+    }
+    return -1;
+}
+
+}  // namespace gametest
