@@ -5,14 +5,7 @@
 #include "GameLayer.h"
 
 bool GameLayer::propDetect(int, int) { return false; }       // comes with the props step
-void GameLayer::cobWebDetect() {}                             // comes with the special bubbles step
-void GameLayer::bombDetect() {}                               // comes with the special bubbles step
-void GameLayer::frozenDetect(int, int) {}                     // comes with the special bubbles step
-bool GameLayer::needleDetect(int, int) { return false; }     // comes with the special bubbles step
-bool GameLayer::magneticDetect(int, int) { return false; }   // comes with the special bubbles step
-void GameLayer::initFrozenRuption() {}                        // comes with the special bubbles step
 void GameLayer::addObstacles() {}                             // comes with the obstacles step
-void GameLayer::refreshBombDelayTime(float) {}                // comes with the special bubbles step
 void GameLayer::playSpriteLeisureAction(float) {}             // comes with the flow step
 void GameLayer::playDialogAction(float) {}                    // comes with the flow step
 void GameLayer::judgeIsNearRedLine() {}                       // comes with the flow step
