@@ -141,6 +141,8 @@ TEST(GameSpecials, SwirlWhoseSpriteIsGoneStillSwallows) {
     run.layer->getAroundBubble(1, 4);
     EXPECT_TRUE(run.layer->magneticDetect(4, 1));
     EXPECT_TRUE(run.empty(1, 4));
+    // No frame is stepped from here: the swirl's body, which the removal's first
+    // step would have taken, still names the sprite that is gone.
 }
 
 TEST(GameSpecials, CobwebWobblesBesideALandingAndIsClearedWithItsColour) {
