@@ -31,6 +31,9 @@ const char* const kPropIcons[] = {
 };
 
 const int kTagOverlayLoop = 0x6B1;
+const int kTagBump = 0x6B2;
+// Where the animal and the overlay sit inside the bubble.
+const Vec2 kLayerRest(0.f, 0.f);
 
 // Frames "<prefix>0001.png" .. "<prefix>NNNN.png"; missing ones are skipped.
 Animation* numberedAnimation(const char* prefix, int count, float delay) {
@@ -268,37 +271,54 @@ void BubbleSprite::playLeisureAction() {
 void BubbleSprite::playLeisureActionCallBack() { m_bActionPlaying = false; }
 
 ActionInterval* BubbleSprite::makeBump(float angle, float distance) {
-    // 0° points straight up, 90° to the right (the shot's rotation).
+    // 0° points straight up, 90° to the right (the shot's rotation). Both legs
+    // are absolute: a bump always goes out from the rest point and back to it.
     const float theta = angle * 3.14f / 180.f;
     const Vec2 offset(std::sin(theta) * distance, std::cos(theta) * distance);
-    return Sequence::create(MoveBy::create(0.07f, offset), MoveBy::create(0.07f, -offset), nullptr);
+    ActionInterval* bump = Sequence::create(MoveTo::create(0.07f, kLayerRest + offset),
+                                            MoveTo::create(0.07f, kLayerRest), nullptr);
+    bump->setTag(kTagBump);
+    return bump;
+}
+
+// A bump restarted while one runs would otherwise set out from wherever the
+// last one had got to and, being a there-and-back, come home there: the
+// animal and its shell would creep off their rest point shot after shot.
+void BubbleSprite::restartBump(Sprite* layer) {
+    layer->stopActionByTag(kTagBump);
+    layer->setPosition(kLayerRest);
 }
 
 void BubbleSprite::playCollisionAction(float angle) {
-    if (m_pElfSprite) {
-        m_pElfSprite->stopAllActions();
-        m_pElfSprite->setScale(1.f);
-        m_pElfSprite->runAction(makeBump(angle, 10.f));
-    }
-    if (m_pBuffSprite) {
-        m_bActionPlaying = true;
-        m_pBuffSprite->runAction(Sequence::create(
-            makeBump(angle, 10.f),
-            CallFunc::create(this, callfunc_selector(BubbleSprite::clearActionPlaying)), nullptr));
-    }
+    bump(angle, 10.f, false);
 }
 
 void BubbleSprite::playCollisionerAction(float angle) {
+    bump(angle, 40.f, true);
+}
+
+void BubbleSprite::bump(float angle, float distance, bool stopOverlay) {
     if (m_pElfSprite) {
         m_pElfSprite->stopAllActions();
-        m_pElfSprite->runAction(makeBump(angle, 40.f));
+        // The shot's own bump leaves the animal's scale alone.
+        if (!stopOverlay) m_pElfSprite->setScale(1.f);
+        m_pElfSprite->setPosition(kLayerRest);
+        m_pElfSprite->runAction(makeBump(angle, distance));
     }
     if (m_pBuffSprite) {
-        m_pBuffSprite->stopAllActions();
+        if (stopOverlay) {
+            m_pBuffSprite->stopAllActions();
+            m_pBuffSprite->setScale(1.f);  // an idle wobble stopped half-way would stay squashed
+        } else {
+            restartBump(m_pBuffSprite);
+        }
         m_bActionPlaying = true;
-        m_pBuffSprite->runAction(Sequence::create(
-            makeBump(angle, 40.f),
-            CallFunc::create(this, callfunc_selector(BubbleSprite::clearActionPlaying)), nullptr));
+        ActionInterval* run = Sequence::create(
+            makeBump(angle, distance),
+            CallFunc::create(this, callfunc_selector(BubbleSprite::clearActionPlaying)), nullptr);
+        run->setTag(kTagBump);
+        m_pBuffSprite->setPosition(kLayerRest);  // also after stopAllActions above
+        m_pBuffSprite->runAction(run);
     }
 }
 

@@ -61,5 +61,7 @@ protected:
     void clearOverlay();
     void removeAttachment();
     engine::ActionInterval* makeBump(float angle, float distance);
+    void bump(float angle, float distance, bool stopOverlay);
+    void restartBump(engine::Sprite* layer);
     void clearActionPlaying();
 };

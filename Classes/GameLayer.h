@@ -139,6 +139,21 @@ public:
     void callBackCreateParticleAndbody(engine::Node* node, const tagBubble& entry);
     void getVacantBubble();
     void playCollisionAction(int row, int col, float angle);
+    // ---- special bubbles ----
+    void bombEffect(engine::Node* node, void* data);
+    bool bombEffectCallBack(engine::Node* node, void* data);
+    // A shot that met the board where it cannot settle (no free cell around the
+    // bubble it touched) drops away, and the launcher is ready again.
+    void dropBlockedShot();
+    bool isBombClockRunning() const { return m_bBombClock; }
+    int getBombDelayTime() const { return m_iBombDelayTime; }
+    bool isBombExploded() const { return m_bBombExploded; }
+    // The flags that hold the bomb clock, for tests and tools to set directly.
+    void setClockHolds(bool paused, bool timeStands, bool chainRunning) {
+        m_bPaused = paused;
+        m_bTimeStands = timeStands;
+        m_bChainRunning = chainRunning;
+    }
 
     // ---- score and HUD ----------------------------------------------------
     int getScoreNum() const { return m_iScoreNum; }
@@ -297,6 +312,9 @@ protected:
     bool m_bShootWithProp = false;
     std::vector<tagBomb> m_vecBomb;
     std::vector<tagFrozen> m_vecFrozen;
+    // ---- special bubbles ----
+    float m_fShotFlightTime = 0.f;           // how long the shot in flight has been flying
+    BubbleSprite* m_pTimedShot = nullptr;    // the shot that time belongs to (compared, never used)
     tagBubble m_arrAroundBubble[6];
     bool m_bGameRunning = false;
     b2World* m_pWorld = nullptr;

@@ -11,12 +11,15 @@
 #include "GameGlobals.h"
 #include "GameLayer.h"
 #include "ShotRules.h"
+#include "ShotWatch.h"
 #include "engine/ActionInstant.h"
+#include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -403,11 +406,21 @@ void GameLayer::creatNextBubbleSprite() {
 // ---- landing ------------------------------------------------------------------
 
 void GameLayer::collisionDetection(float dt) {
-    if (!m_pShootSprite || !m_pContactListener) return;
+    if (!m_pShootSprite || !m_pContactListener) {
+        m_pTimedShot = nullptr;
+        m_fShotFlightTime = 0.f;
+        return;
+    }
+    if (m_pShootSprite != m_pTimedShot) {
+        m_pTimedShot = m_pShootSprite;
+        m_fShotFlightTime = 0.f;
+    }
+    if (!m_bPaused) m_fShotFlightTime += dt;
     std::list<BubbleContact>& records = m_pContactListener->m_lstContact;
     // Settling destroys the shot's body, and the world then ends its contacts,
     // which edits the record list: walk a copy and stop right after any settling.
     std::vector<BubbleContact> snapshot(records.begin(), records.end());
+    bool blocked = false;
     for (const BubbleContact& record : snapshot) {
         b2Body* a = record.fixtureA->GetBody();
         b2Body* b = record.fixtureB->GetBody();
@@ -422,13 +435,20 @@ void GameLayer::collisionDetection(float dt) {
             for (int r = 0; r < BOARD_ROWS && hitRow < 0 && hit; ++r)
                 for (int c = 0; c < BOARD_COLS; ++c)
                     if (m_arrBubbleSprite[r][c] == hit) { hitRow = r; hitCol = c; break; }
-            if (hitRow >= 0) {
-                Vec2 p = m_pShootSprite->getPosition();
-                CellRef best = pickLandingCell(m_arrBubble, hitRow, hitCol, p.x, p.y, m_fScrollOffset);
+            if (hitRow < 0) continue;
+            Vec2 p = m_pShootSprite->getPosition();
+            CellRef best = pickLandingCell(m_arrBubble, hitRow, hitCol, p.x, p.y, m_fScrollOffset);
+            if (best.valid()) {
                 collision(best.nRow, best.nCol);
+                records.clear();
+                return;
             }
-            records.clear();
-            return;
+            // No free cell around this bubble (a full row 0 met from below): another
+            // bubble touched in the same frame may still take the shot. The contact
+            // is not reported again while it lasts, so waiting would leave the shot
+            // pressed against the board until the board pushes it off the screen.
+            blocked = true;
+            continue;
         }
         b2Body* wall = nullptr;
         if (ta == b2_dynamicBody && tb == b2_staticBody) { dynamic = a; wall = b; }
@@ -445,6 +465,31 @@ void GameLayer::collisionDetection(float dt) {
         }
     }
     records.clear();
+    if (blocked || shotIsStuck(m_pShootSprite->getPositionY(), m_fShotFlightTime,
+                               m_pShootSprite->m_iPropType == PROP_THROUGH))
+        dropBlockedShot();
+}
+
+void GameLayer::dropBlockedShot() {
+    BubbleSprite* shot = m_pShootSprite;
+    if (!shot) return;
+    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
+    m_pShootBody = nullptr;
+    m_pShootSprite = nullptr;
+    m_pTimedShot = nullptr;
+    m_fShotFlightTime = 0.f;
+    engine::log("shot blocked at (%.1f, %.1f): it drops away", shot->getPositionX(), shot->getPositionY());
+    // It falls out of the screen as it fades; no body, so it neither scores nor
+    // knocks into the bubbles falling with it.
+    shot->stopAllActions();
+    float drop = shot->getPositionY() + 60.f;
+    shot->runAction(Sequence::create(
+        Spawn::create(EaseIn::create(MoveBy::create(0.6f, Vec2(0, -drop)), 2.f), FadeOut::create(0.6f), nullptr),
+        RemoveSelf::create(), nullptr));
+    // A lost shot breaks the combo like any landing that matches nothing.
+    m_iComboCount = 0;
+    // Once the bomb's count has run out the launcher stays shut.
+    if (!(m_bBombClock && m_iBombDelayTime <= 0)) m_bCanShoot = true;
 }
 
 void GameLayer::collision(int row, int col) {

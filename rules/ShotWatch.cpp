@@ -1,0 +1,7 @@
+// The stuck-shot test of the landing detection.
+#include "ShotWatch.h"
+
+bool shotIsStuck(float shotY, float flightSeconds, bool throughShot) {
+    if (throughShot) return false;
+    return shotY < kShotStuckBelowY || flightSeconds > kShotMaxFlightSeconds;
+}
