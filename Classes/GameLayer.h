@@ -145,6 +145,9 @@ public:
     // A shot that met the board where it cannot settle (no free cell around the
     // bubble it touched) drops away, and the launcher is ready again.
     void dropBlockedShot();
+    // A bomb, chain or cross shot that meets a bubble with no free cell around
+    // it goes off against that bubble; false when the shot carries no such prop.
+    bool goOffAgainst(int row, int col);
     bool isBombClockRunning() const { return m_bBombClock; }
     int getBombDelayTime() const { return m_iBombDelayTime; }
     bool isBombExploded() const { return m_bBombExploded; }

@@ -443,6 +443,10 @@ void GameLayer::collisionDetection(float dt) {
                 records.clear();
                 return;
             }
+            if (goOffAgainst(hitRow, hitCol)) {
+                records.clear();
+                return;
+            }
             // No free cell around this bubble (a full row 0 met from below): another
             // bubble touched in the same frame may still take the shot. The contact
             // is not reported again while it lasts, so waiting would leave the shot
@@ -468,6 +472,21 @@ void GameLayer::collisionDetection(float dt) {
     if (blocked || shotIsStuck(m_pShootSprite->getPositionY(), m_fShotFlightTime,
                                m_pShootSprite->m_iPropType == PROP_THROUGH))
         dropBlockedShot();
+}
+
+bool GameLayer::goOffAgainst(int row, int col) {
+    BubbleSprite* shot = m_pShootSprite;
+    // The player paid for the prop: a board that cannot take the shot is no
+    // reason to lose it, so it goes off where it meets the board.
+    getAroundBubble(row, col);
+    if (!shot || !propDetect(col, row)) return false;
+    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
+    m_pShootBody = nullptr;
+    m_pShootSprite = nullptr;
+    m_pTimedShot = nullptr;
+    m_fShotFlightTime = 0.f;
+    removeSpriteFromScene(shot);
+    return true;
 }
 
 void GameLayer::dropBlockedShot() {

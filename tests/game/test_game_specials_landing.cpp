@@ -4,6 +4,7 @@
 // shell on their rest point.
 #include <vector>
 #include "game_harness.h"
+#include "test_game_props_support.h"
 #include "engine/Sprite.h"
 
 using gametest::GameRun;
@@ -61,6 +62,22 @@ TEST(GameLanding, ShotMeetingAFullRowZeroFromBelowDropsAwayAndTheLauncherReArms)
         loose += !onBoard;
     }
     EXPECT_EQ(loose, 0);
+}
+
+// A bought bomb that meets the same full row is not lost: it goes off against
+// the bubble it meets and clears the cells around it.
+TEST(GameLanding, BombShotMeetingAFullRowGoesOffInsteadOfDroppingAway) {
+    GameRun run("special_full_row0.xml", 1);
+    run.waitForPlay();
+    proptest::registerBarMenus(run);
+    proptest::tapProp(run, proptest::kBombX);
+    ASSERT_EQ(run.layer->getReadySprite()->m_iPropType, static_cast<int>(PROP_BOMB));
+    ASSERT_TRUE(proptest::fireUpUntilLanded(run));
+    EXPECT_EQ(g_iProp_Bomb, 0);
+    int cleared = 0;
+    for (int c = 0; c < BOARD_COLS; ++c) cleared += run.empty(0, c);
+    EXPECT_GT(cleared, 0) << "the bomb went off in row 0";
+    EXPECT_EQ(proptest::audio()->countOf("playEffect", "music/effect/PowerBomb.ogg"), 1);
 }
 
 TEST(GameLanding, QuickShotsOnAShippedForestLevelNeverLeaveTheLauncherDead) {
