@@ -2,6 +2,7 @@
 #include "StartLayer.h"
 #include "NativeEventSink.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 bool StartLayer::isFirstIn = true;
 
@@ -21,3 +22,21 @@ void StartLayer::notifyUI(int code, std::string text) {
 void StartLayer::setNotifyObserver(std::function<void(int, const std::string&)> observer) {
     s_fnObserver = std::move(observer);
 }
+
+engine::Scene* StartLayer::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (StartLayer* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+StartLayer* StartLayer::create() {
+    StartLayer* layer = new StartLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool StartLayer::init() { return engine::Layer::init(); }
