@@ -2,6 +2,7 @@
 // level (Return, Replay, Next), guarded by the scene-change gate.
 #include "BaseDialog.h"
 #include "AppDelegate.h"
+#include "DialogRules.h"
 #include "DynamicMenuItem.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
@@ -90,9 +91,13 @@ bool BaseDialog::replayLevel() {
 }
 
 bool BaseDialog::playNextLevel() {
-    if (!g_bAllowedExit) return false;
-    g_bAllowedExit = false;
     XmlManager* progress = XmlManager::shareXmlManager();
+    if (!g_bAllowedExit) return false;
+    if (progress->m_iCurLevel >= LEVELS_PER_STORY) {
+        log("Next: level %d is the story's last", progress->m_iCurLevel);
+        return false;
+    }
+    g_bAllowedExit = false;
     ++progress->m_iCurLevel;
     if (fadeTo(GameLayer::scene(e_GamePattern_Story), "Next")) return true;
     --progress->m_iCurLevel;

@@ -121,6 +121,7 @@ TEST(Dialogs, LevelTwentyFiveOffersNoNextAndItsPlaceStaysEmpty) {
     EXPECT_EQ(dialog->getAgainButton()->getPosition(), Vec2(110, -135));
     Scene* before = Director::getInstance()->getRunningScene();
     stage.tap(dialog->getNextButton());
+    dialog->nextLevelClicked(nullptr);  // even when reached some other way: there is no level 26
     stage.host->step(2);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), before);
     EXPECT_EQ(XmlManager::shareXmlManager()->m_iCurLevel, 25);
