@@ -33,7 +33,7 @@ double changedShare(const ImageData& a, const ImageData& b, const Rect& r) {
 
 }  // namespace
 
-TEST(DialogScreenshots, VictoryWithThreeStarsFailureAndPause) {
+TEST(DialogScreenshots, VictoryWithThreeStarsAndItsBurstsFailureAndPause) {
     struct Case {
         const char* file;
         std::function<BaseDialog*()> make;
@@ -43,6 +43,9 @@ TEST(DialogScreenshots, VictoryWithThreeStarsFailureAndPause) {
     };
     const Case cases[] = {
         {"victory_3_stars.png", [] { return VictoryDialog::create(5, 3, e_GamePattern_Story); }, 480, 130,
+         Rect(50, 230, 440, 500)},
+        // Just after the centre star's burst: the left burst fades, the right star is not in yet.
+        {"victory_bursts.png", [] { return VictoryDialog::create(5, 3, e_GamePattern_Story); }, 480, 88,
          Rect(50, 230, 440, 500)},
         {"failure.png", [] { return FailureDialog::create(3, e_GamePattern_Story); }, 480, 170, Rect(50, 240, 440, 480)},
         {"pause.png", [] { return PauseDialog::create(3, e_GamePattern_Story); }, 530, 50, Rect(60, 400, 420, 260)},
