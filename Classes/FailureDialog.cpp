@@ -1,5 +1,19 @@
-// The failure dialog: an animated title and the buttons Return and Replay. For now it is an empty node.
+// The failure dialog: its picture, the two buttons and the title that drops in
+// and then plays its 22 frames once.
 #include "FailureDialog.h"
+#include <cstdio>
+#include <vector>
+#include "DynamicMenuItem.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+
+using namespace engine;
 
 FailureDialog::FailureDialog(short popMode, e_GamePattern_Type pattern) : BaseDialog(popMode) { m_ePattern = pattern; }
 FailureDialog::~FailureDialog() = default;
@@ -14,8 +28,32 @@ FailureDialog* FailureDialog::create(short popMode, e_GamePattern_Type pattern) 
     return nullptr;
 }
 
-bool FailureDialog::init() { return BaseDialog::init(); }
-void FailureDialog::onEnter() { BaseDialog::onEnter(); }
-void FailureDialog::returnRoomClicked(engine::Ref*) {}
-void FailureDialog::againClicked(engine::Ref*) {}
+bool FailureDialog::init() {
+    if (!BaseDialog::init()) return false;
+    addFrameSprite("rescue_failure_bg.png", 0.f, 0.f);
 
+    m_pReturnItem = makeButton("return_room_gray.png", "return_room_select.png", -110.f, -120.f,
+                               menu_selector(FailureDialog::returnRoomClicked));
+    m_pAgainItem = makeButton("again_gray.png", "again_select.png", 110.f, -120.f,
+                              menu_selector(FailureDialog::againClicked));
+    if (!m_pReturnItem || !m_pAgainItem) return false;
+    Menu* menu = Menu::createWithArray({m_pReturnItem, m_pAgainItem});
+    menu->setPosition(0.f, 0.f);
+    addChild(menu, 1);
+
+    std::vector<SpriteFrame*> frames;
+    char name[64];
+    for (int i = 1; i <= kTitleFrames; ++i) {
+        std::snprintf(name, sizeof name, "rescue_failure_word%04d.png", i);
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) frames.push_back(frame);
+    }
+    m_pTitle = addFrameSprite("rescue_failure_word0001.png", 0.f, 600.f, 2);
+    m_pTitle->runAction(Sequence::create(
+        EaseSineIn::create(MoveTo::create(kTitleDropDuration, Vec2(0.f, 150.f))),
+        Animate::create(Animation::createWithSpriteFrames(frames, kTitleFrameDelay)), nullptr));
+    return true;
+}
+
+void FailureDialog::onEnter() { BaseDialog::onEnter(); }
+void FailureDialog::returnRoomClicked(Ref*) { returnToLevelSelection(); }
+void FailureDialog::againClicked(Ref*) { replayLevel(); }
