@@ -134,7 +134,7 @@ TEST(FlowPause, PauseButtonHoldsTheBoardAndTheShotAndResumeGivesThemBack) {
     EXPECT_EQ(events.texts.back(), "GamePause");
     PauseDialog* dialog = dynamic_cast<PauseDialog*>(layer->getChildByTag(5));
     ASSERT_TRUE(dialog != nullptr);
-    EXPECT_EQ(dialog->getPosition(), Vec2(270, 930)) << "it comes to rest 50 above the centre";
+    EXPECT_NEAR(dialog->getPosition().y, 930.f, 2.f) << "it starts 400 above its resting place";
     EXPECT_EQ(dialog->getZOrder(), 5);
     EXPECT_TRUE(layer->getGrayLayer()->isVisible());
     EXPECT_FALSE(layer->getPauseMenu()->isEnabled());
@@ -154,6 +154,7 @@ TEST(FlowPause, PauseButtonHoldsTheBoardAndTheShotAndResumeGivesThemBack) {
     EXPECT_FLOAT_EQ(anchor->GetPosition().y, anchorY);
     EXPECT_FLOAT_EQ(layer->getScrollOffset(), scroll);
     EXPECT_FALSE(layer->getAimLine()->isVisible());
+    EXPECT_EQ(dialog->getPosition(), Vec2(270, 530)) << "it comes to rest 50 above the centre";
 
     // Continue (the dialog's button calls the scene's pause call-back).
     layer->pauseCallBack(nullptr);
