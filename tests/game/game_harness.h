@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
@@ -23,6 +24,7 @@
 #include "engine/EngineReset.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
@@ -85,9 +87,11 @@ struct GameRun {
     GameLayer* layer = nullptr;
 
     // Places `levelXml` (fixture file name, or empty for none) as Forest_<level>.xml
-    // in a fresh writable directory and opens the gameplay scene on it.
+    // in a fresh writable directory and opens the gameplay scene on it. `withGL`
+    // draws into an offscreen GLES2 context for screenshots (hasGL() says whether
+    // one could be made; without it no scene is opened).
     explicit GameRun(const std::string& levelXml, int randValue = 1, int level = 1,
-                     const std::function<void()>& beforeScene = nullptr) {
+                     const std::function<void()>& beforeScene = nullptr, bool withGL = false) {
         resetAll();
         if (beforeScene) beforeScene();
         dataDir = makeTempDir();
@@ -99,7 +103,9 @@ struct GameRun {
         HeadlessOptions options;
         options.assetsDir = BA_TEST_ASSETS;
         options.dataDir = dataDir;
+        options.withGL = withGL;
         host.reset(new HeadlessHost(options));
+        if (withGL && !host->hasGL()) return;
         XmlManager::shareXmlManager()->m_iCurStory = 1;
         XmlManager::shareXmlManager()->m_iCurLevel = level;
         loadGameSheets();
@@ -113,6 +119,20 @@ struct GameRun {
         engine::clearRandOverride();
         engine::clearTimeOverride();
         resetAll();
+    }
+
+    bool hasGL() const { return host && host->hasGL(); }
+
+    // Writes a screenshot to DIR/NAME (DIR made in the test's working directory)
+    // and checks it decodes at the design size.
+    void screenshot(const std::string& dir, const std::string& name) {
+        mkdir(dir.c_str(), 0755);
+        std::string path = dir + "/" + name;
+        ASSERT_TRUE(host->screenshot(path)) << path;
+        engine::ImageData image;
+        ASSERT_TRUE(engine::decodeImageFile(path, image)) << path;
+        EXPECT_EQ(image.width, 540);
+        EXPECT_EQ(image.height, 960);
     }
 
     // Steps until play runs (the ready and go signs take about 2.7 s).
