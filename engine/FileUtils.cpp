@@ -112,7 +112,14 @@ bool FileUtils::createDirectories(const std::string& dir) {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    m_strWritablePath = withSlash(dir);
+    // Kept absolute: callers join it with file names and hand the result back
+    // to calls that put the writable directory in front of relative names.
+    std::string absolute = dir;
+    if (!absolute.empty() && !isAbsolutePath(absolute)) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) absolute = withSlash(cwd) + absolute;
+    }
+    m_strWritablePath = withSlash(absolute);
     if (!createDirectories(m_strWritablePath))
         log("FileUtils: cannot create the writable directory %s: %s", m_strWritablePath.c_str(),
             std::strerror(errno));

@@ -85,6 +85,19 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithSlash) {
     unsetenv("XDG_DATA_HOME");
 }
 
+// A relative data directory (`--data-dir dd`) is made absolute, so a name the
+// caller joined with it is not put under the directory a second time.
+TEST_F(FileUtilsTest, RelativeWritableDirectoryIsMadeAbsolute) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(data.path().c_str()), 0);
+    fu->setWritablePath("rel");
+    EXPECT_EQ(fu->getWritablePath(), data.path() + "rel/");
+    ASSERT_TRUE(fu->writeFileAtomically(fu->getWritablePath() + "joined.txt", std::string("once")));
+    EXPECT_EQ(readText(data / "rel/joined.txt"), "once");
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFile) {
     ASSERT_TRUE(fu->writeFileAtomically("settings.xml", std::string("first version, long text")));
     ASSERT_TRUE(fu->writeFileAtomically("settings.xml", std::string("second")));
