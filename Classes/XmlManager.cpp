@@ -22,6 +22,32 @@ void logLine(const std::string& line) { engine::log("%s", line.c_str()); }
 
 std::string writablePath(const char* name) { return FileUtils::getInstance()->getWritablePath() + name; }
 
+// The first copy of a progress file out of the assets, written atomically.
+bool copyFromAssets(const char* name) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::string data;
+    if (!fu->getFileData(fu->fullPathForFilename(name), data) || data.empty()) {
+        engine::log("copyData: no asset copy of %s", name);
+        return false;
+    }
+    return fu->writeFileAtomically(writablePath(name), data);
+}
+
+// An unreadable writable copy would leave the player with no story and no level
+// for good. It is kept beside as "<name>.broken" for a look, and the first copy
+// takes its place, so the next read starts the progress afresh.
+void setAsideBrokenCopy(const char* name) {
+    std::string path = writablePath(name);
+    std::string aside = path + ".broken";
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        engine::log("%s: cannot set the unreadable copy aside", path.c_str());
+        return;
+    }
+    engine::log("%s: unreadable, kept as %s; progress starts again from the first copy", path.c_str(),
+                aside.c_str());
+    copyFromAssets(name);
+}
+
 // A fresh document per operation, texts read exactly as written. A file that does
 // not parse, or parses to no element at all, is an error the caller reports upward.
 bool loadProgress(TiXmlDocument& doc, const char* name) {
@@ -30,6 +56,7 @@ bool loadProgress(TiXmlDocument& doc, const char* name) {
     if (!doc.LoadFile(path.c_str()) || !doc.RootElement()) {
         engine::log("Load File Error!");
         engine::log("%s: %s", path.c_str(), doc.Error() ? doc.ErrorDesc() : "no root element");
+        if (doc.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE) setAsideBrokenCopy(name);
         return false;
     }
     return true;
@@ -84,13 +111,7 @@ bool XmlManager::isFileExist(const char* name) {
 
 void XmlManager::copyData(const char* name) {
     if (!name || !*name || isFileExist(name)) return;
-    FileUtils* fu = FileUtils::getInstance();
-    std::string data;
-    if (!fu->getFileData(fu->fullPathForFilename(name), data) || data.empty()) {
-        engine::log("copyData: no asset copy of %s", name);
-        return;
-    }
-    fu->writeFileAtomically(writablePath(name), data);
+    copyFromAssets(name);
 }
 
 // ---- reading -----------------------------------------------------------------------

@@ -278,9 +278,11 @@ TEST_F(ProgressStore, AFirstCopyCutBeforeItsRenameIsMadeAgain) {
     EXPECT_EQ(story(), shipped("storyConfig.xml"));
 }
 
-// A writable copy that does not parse is reported and left as it is; the lists stay
-// empty, nothing is paid and nothing crashes.
-TEST_F(ProgressStore, UnreadableCopiesAreReportedAndLeftAlone) {
+// A writable copy that does not parse is reported: the call fails with empty
+// lists and pays nothing, nothing crashes, and the copy is kept beside as
+// "<name>.broken" while the first copy takes its place, so the player is not
+// left without a story or a level for good.
+TEST_F(ProgressStore, UnreadableCopiesAreReportedKeptAsideAndStartedAfresh) {
     std::string level = shipped("levelConfig.xml"), stories = shipped("storyConfig.xml");
     struct Case {
         const char* what;
@@ -294,24 +296,40 @@ TEST_F(ProgressStore, UnreadableCopiesAreReportedAndLeftAlone) {
         {"a declaration only", "<?xml version=\"1.0\" ?>\n", "<?xml version=\"1.0\" ?>\n"},
     };
     for (const auto& c : cases) {
-        writeFile(dir + "levelConfig.xml", c.levelText);
-        writeFile(dir + "storyConfig.xml", c.storyText);
+        // Each operation meets a broken copy of its own.
+        auto breakBoth = [&] {
+            writeFile(dir + "levelConfig.xml", c.levelText);
+            writeFile(dir + "storyConfig.xml", c.storyText);
+        };
+        breakBoth();
         xml->m_iStarGain = 2;
         xml->m_iStoryStars = 5;
         engine::LogCapture log;
         EXPECT_FALSE(xml->SetLevelInfo()) << c.what;
         EXPECT_TRUE(xml->m_vLevelStars.empty()) << c.what;
         EXPECT_EQ(xml->m_iStoryStars, 0) << c.what;
+        breakBoth();
         EXPECT_FALSE(xml->SaveLevelConfigInfo(3)) << c.what;
         EXPECT_EQ(xml->m_iStarGain, 0) << c.what;
+        breakBoth();
         EXPECT_FALSE(xml->isNextLevelOpen()) << c.what;
+        breakBoth();
         EXPECT_FALSE(xml->SetStoryInfo()) << c.what;
         EXPECT_TRUE(xml->m_vStories.empty()) << c.what;
+        breakBoth();
         EXPECT_FALSE(xml->openTheStory()) << c.what;
+        breakBoth();
         EXPECT_FALSE(xml->SaveStoryConfigInfo()) << c.what;
+        EXPECT_FALSE(xml->SetLevelInfo()) << c.what << ": the level copy the last step broke";
         EXPECT_TRUE(log.contains("Load File Error!")) << c.what;
-        EXPECT_EQ(levels(), c.levelText) << c.what;
-        EXPECT_EQ(story(), c.storyText) << c.what;
+        EXPECT_EQ(readFile(dir + "levelConfig.xml.broken"), c.levelText) << c.what;
+        EXPECT_EQ(readFile(dir + "storyConfig.xml.broken"), c.storyText) << c.what;
+        EXPECT_EQ(levels(), shipped("levelConfig.xml")) << c.what;
+        EXPECT_EQ(story(), shipped("storyConfig.xml")) << c.what;
+        ASSERT_TRUE(xml->SetLevelInfo()) << c.what << ": the next read starts afresh";
+        EXPECT_EQ(xml->m_vLevelStars, std::vector<int>{0}) << c.what;
+        ASSERT_TRUE(xml->SetStoryInfo()) << c.what;
+        EXPECT_EQ(xml->m_vStories.size(), 6u) << c.what;
     }
 }
 
