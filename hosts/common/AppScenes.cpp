@@ -2,11 +2,24 @@
 #include "common/AppScenes.h"
 #include "AppDelegate.h"
 #include "GameScene.h"
+#include "LevelLayer.h"
+#include "LogoLayer.h"
+#include "RoomLayer.h"
+#include "StartLayer.h"
+#include "XmlManager.h"
 #include "common/NativeEntry.h"
 #include "common/SceneRegistry.h"
 #include "common/StateDump.h"
 
 void registerAppScenes() {
+    registerSceneFactory("logo", [](const LaunchOptions&) { return LogoLayer::scene(); });
+    registerSceneFactory("title", [](const LaunchOptions&) { return StartLayer::scene(); });
+    registerSceneFactory("story", [](const LaunchOptions&) { return RoomLayer::scene(); });
+    registerSceneFactory("level", [](const LaunchOptions& options) {
+        // Level selection shows the progress store's current story.
+        XmlManager::shareXmlManager()->m_iCurStory = options.story;
+        return LevelLayer::scene();
+    });
     registerSceneFactory("game", [](const LaunchOptions& options) {
         return createGameScene(options.story, options.level);
     });

@@ -3,7 +3,8 @@
 // registry without a host.
 #pragma once
 
-// Registers "game" (the launch options pick story and level), installs the
-// gameplay scene's state-dump writer, and lets the game open registered scenes by
-// name (level selection from the back key).
+// Registers "logo" (the first scene of a launch that names none), "title",
+// "story", "level" (on the launch's story) and "game" (on the launch's story and
+// level), installs the gameplay scene's state-dump writer, and lets the game
+// open registered scenes by name.
 void registerAppScenes();

@@ -13,6 +13,7 @@ class Scene;
 // What the host asks the first scene to be (command line: --scene, --story, --level).
 struct LaunchOptions {
     std::string scene;  // empty: the first registered of "logo", "game", "showcase"
+    // story: for "level" and "game"; level: for "game".
     int story = 1, level = 1;
 };
 
@@ -25,5 +26,5 @@ std::vector<std::string> registeredSceneNames();
 // nullptr (and a log line) for an unknown name or a factory that fails.
 engine::Scene* createSceneByName(const std::string& name, const LaunchOptions& options);
 // The name the launch runs for these options: their own, else the first registered
-// of "logo", "game", "showcase" (the logo scene is the real first screen once it exists).
+// of "logo", "game", "showcase" (a host with the game's scenes starts at the logo).
 std::string firstSceneName(const LaunchOptions& options);

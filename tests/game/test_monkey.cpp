@@ -143,17 +143,8 @@ TEST(Monkey, TouchStormOnShippedLevelsNeitherCrashesNorLeaks) {
     std::string asset = std::string(BA_TEST_ASSETS) + "/LevelData/Forest/Forest_1.xml";
     if (!engine::FileUtils::getInstance()->isFileExist(asset)) GTEST_SKIP() << "no generated level assets";
     engine::FileUtils::destroyInstance();
-    // Until level selection exists, leaving the level through the back key replays
-    // it, so the storm also runs through fades between two gameplay scenes.
-    struct StandIn {
-        bool bOn = !hasSceneFactory("level");
-        StandIn() {
-            if (bOn) registerSceneFactory("level", [](const LaunchOptions&) { return GameLayer::scene(e_GamePattern_Story); });
-        }
-        ~StandIn() {
-            if (bOn) registerSceneFactory("level", SceneFactory());
-        }
-    } standIn;
+    // Leaving the level through the pause dialog or the back key reaches level
+    // selection; the storm goes on there until a replay brings a level back.
     const MonkeyLevel levels[] = {{1, 1}, {3, 12}, {6, 25}};
     runStorm(levels[0], 11u, 300, false);  // warms the process-wide singletons
     long before = engine::Ref::liveCount();

@@ -2,12 +2,18 @@
 // scene a launch runs, the screens the game opens by name, the state dump, and
 // the game's events to the host through the native event sink.
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 #include "AppDelegate.h"
 #include "GameLayer.h"
 #include "GameReset.h"
 #include "HostTestUtil.h"
+#include "LevelLayer.h"
+#include "LogoLayer.h"
 #include "NativeEventSink.h"
+#include "RoomLayer.h"
 #include "StartLayer.h"
+#include "XmlManager.h"
 #include "common/AppScenes.h"
 #include "common/NativeEntry.h"
 #include "common/StateDump.h"
@@ -41,15 +47,28 @@ protected:
 
 bool gameplayRuns() { return GameLayer::findIn(Director::getInstance()->getRunningScene()) != nullptr; }
 
-TEST_F(AppScenesTest, LaunchRunsTheNamedSceneElseTheGameplayScene) {
+template <class T>
+bool layerRuns() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    for (Node* child : scene->getChildren())
+        if (dynamic_cast<T*>(child)) return true;
+    return false;
+}
+
+TEST_F(AppScenesTest, LaunchRunsTheNamedSceneElseTheLogo) {
     struct Case {
         const char* scene;
         const char* first;
-        bool gameplay;
+        std::function<bool()> runs;
     } cases[] = {
-        {"", "game", true},  // no logo scene yet: the gameplay scene comes first
-        {"game", "game", true},
-        {"showcase", "showcase", false},
+        {"", "logo", layerRuns<LogoLayer>},  // a launch that names nothing starts as a player meets the game
+        {"logo", "logo", layerRuns<LogoLayer>},
+        {"title", "title", layerRuns<StartLayer>},
+        {"story", "story", layerRuns<RoomLayer>},
+        {"level", "level", layerRuns<LevelLayer>},
+        {"game", "game", gameplayRuns},
+        {"showcase", "showcase", [] { return !gameplayRuns() && !layerRuns<LogoLayer>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -57,10 +76,14 @@ TEST_F(AppScenesTest, LaunchRunsTheNamedSceneElseTheGameplayScene) {
         registerShowcaseScene();
         LaunchOptions launch;
         launch.scene = c.scene;
+        launch.story = 4;
         EXPECT_EQ(firstSceneName(launch), c.first);
         host.launch(launch);
         host.step(2);
-        EXPECT_EQ(gameplayRuns(), c.gameplay);
+        EXPECT_TRUE(c.runs());
+        if (std::string(c.scene) == "level" || std::string(c.scene) == "game") {
+            EXPECT_EQ(XmlManager::shareXmlManager()->m_iCurStory, 4) << "the launch's story is the current one";
+        }
     }
 }
 
@@ -90,8 +113,8 @@ TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWithTheLaunchOptions) {
     EXPECT_EQ(seen.level, 7);
 
     LogCapture logs;
-    EXPECT_EQ(AppDelegate::createScene("level"), nullptr);  // no level selection yet
-    EXPECT_TRUE(logs.contains("scene \"level\" does not exist"));
+    EXPECT_EQ(AppDelegate::createScene("shop"), nullptr);
+    EXPECT_TRUE(logs.contains("scene \"shop\" does not exist"));
     registerSceneFactory("probe", SceneFactory());  // an empty factory takes the name away
     EXPECT_FALSE(hasSceneFactory("probe"));
     EXPECT_EQ(AppDelegate::createScene("probe"), nullptr);

@@ -72,6 +72,24 @@ TEST_F(CommandLine, BadOptionsAndFilesExitWithTwoAndAMessage) {
     EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
 }
 
+// Every registered screen opens directly; a run that names none starts at the logo.
+TEST_F(CommandLine, SceneNamesOpenTheirScreenAndNoNameStartsAtTheLogo) {
+    struct Case {
+        std::string args;
+        bool logo;
+    } cases[] = {
+        {"", true}, {"--scene logo", true}, {"--scene title", false}, {"--scene story", false},
+        {"--scene level --story 2", false}, {"--scene game --story 1 --level 1", false},
+    };
+    for (const auto& c : cases) {
+        Result r = run("--headless --frames 3 --data-dir " + dir / "data" + " " + c.args);
+        EXPECT_EQ(r.code, 0) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("Logo: first frame") != std::string::npos, c.logo) << c.args << "\n" << r.output;
+    }
+    Result help = run("--help");
+    EXPECT_NE(help.output.find("logo (the default), title, story, level, game"), std::string::npos) << help.output;
+}
+
 TEST_F(CommandLine, HeadlessRunWritesScreenshot) {
     std::string png = dir / "out.png";
     Result r = run("--headless --frames 600 --scene showcase --screenshot " + png + " --data-dir " + dir / "data");
