@@ -2,6 +2,7 @@
 // opens on, locked stories that refuse or open on the spot, the fade behind the
 // scene-change gate, and the damaged or missing story file.
 #include <cstdio>
+#include "GameLayer.h"
 #include "LevelLayer.h"
 #include "RoomLayer.h"
 #include "test_story_select_stage.h"
@@ -209,4 +210,36 @@ TEST(StorySelect, TheStoryButtonsAreReleasedWithTheScreen) {
     stage.host->step(2);
     EXPECT_EQ(item->getReferenceCount(), 1u) << "the screen kept its list of buttons";
     item->release();
+}
+
+TEST(StorySelect, TheWalkFromAStoryThroughItsLevelsIntoPlayAndBack) {
+    SelectStage stage(seltest::sixStories(2, {}), seltest::levelConfig({"2", "0"}));
+    RoomLayer* room = stage.open<RoomLayer>(RoomLayer::scene());
+    ASSERT_NE(room, nullptr);
+    stage.swipe(400, 600, -100);  // on to story 2, open
+    stage.host->step(40);
+    stage.tap(270, 507);
+    ASSERT_TRUE(stage.fading());
+    EXPECT_EQ(progress()->m_iCurStory, 2);
+    stage.host->step(62);
+    LevelLayer* levels = stage.find<LevelLayer>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->getLevelItems()[0]->isEnabled());
+    EXPECT_FALSE(levels->getLevelItems()[1]->isEnabled()) << "story 2 has only level 1 open";
+    stage.host->pressBack();
+    stage.host->step(62);
+    room = stage.find<RoomLayer>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getPage(), -1) << "back from the levels opens on the same story";
+    stage.host->step(40);
+    stage.tap(270, 507);
+    stage.host->step(62);
+    ASSERT_NE(stage.find<LevelLayer>(), nullptr);
+    stage.tap(122, 650);
+    stage.host->step(62);
+    EXPECT_NE(stage.find<GameLayer>(), nullptr);
+    EXPECT_EQ(progress()->m_iCurLevel, 1);
+    std::vector<std::string> screens;
+    for (const auto& e : stage.events) screens.push_back(e.second);
+    EXPECT_EQ(screens, (std::vector<std::string>{"Room", "Level", "Room", "Level", "Game"}));
 }

@@ -44,6 +44,18 @@ TEST(SelectionScreenshots, StoryPageWithBadgesAndLevelGridWithStarsAndLocks) {
     }
     EXPECT_TRUE(differs(grey, ready, 230, 470, 80, 80)) << "the two badges look alike";
 
+    {
+        // Half a second into the open picture's fade, the badge shrinking behind it.
+        SelectStage stage(seltest::sixStories(1, {30}), seltest::levelConfig({"0"}), true);
+        XmlManager::shareXmlManager()->m_iCurStory = 2;
+        stage.open<RoomLayer>(RoomLayer::scene());
+        stage.host->step(60);
+        stage.tap(270, 507);
+        stage.host->step(90);
+        ASSERT_TRUE(stage.host->screenshot("selection_screens/story_unlocking.png"));
+        std::printf("selection picture: selection_screens/story_unlocking.png\n");
+    }
+
     SelectStage stage(seltest::sixStories(6, {}),
                       seltest::levelConfig({"3", "2", "1", "0", "3", "3", "2", "1", "3", "3", "2", "3"}), true);
     ASSERT_TRUE(stage.host->hasGL());
