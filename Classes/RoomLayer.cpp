@@ -178,7 +178,10 @@ void RoomLayer::ccTouchesEnded(const std::vector<Touch*>& touches, Event*) { tra
 void RoomLayer::ccTouchesCancelled(const std::vector<Touch*>& touches, Event*) { trackFinger(touches, false); }
 
 bool RoomLayer::ccTouchBegan(Touch*, Event*) { return true; }
-void RoomLayer::ccTouchCancelled(Touch*, Event*) { adjustScrollView(); }
+// The targeted handler hears a cancellation before the standard one: it takes the
+// finger's last point itself, or it would snap with the end of an older swipe.
+// The standard handler then finds the swipe used up and keeps the page.
+void RoomLayer::ccTouchCancelled(Touch* touch, Event*) { trackFinger({touch}, false); }
 
 void RoomLayer::adjustScrollView() {
     if (!m_pScrollView) return;

@@ -33,12 +33,15 @@ TEST(StorySelect, ASwipeTurnsAPageOnlyPast60Points) {
     struct Case {
         float dx;
         int page;
-    } cases[] = {{-61, -1}, {-59, 0}, {-60, 0}, {61, 0} /* nothing before the first page */};
+        bool cancel;
+    } cases[] = {{-61, -1, false}, {-59, 0, false}, {-60, 0, false},
+                 {61, 0, false},     // nothing before the first page
+                 {-150, -1, true}};  // a cancelled swipe (heard twice, by both handlers) turns one page
     for (const Case& c : cases) {
         SelectStage stage(seltest::sixStories(6, {}), kLevels);
         RoomLayer* room = stage.open<RoomLayer>(RoomLayer::scene());
         ASSERT_NE(room, nullptr);
-        stage.swipe(400, 600, c.dx);
+        stage.swipe(400, 600, c.dx, c.cancel);
         settle(stage);
         EXPECT_EQ(room->getPage(), c.page) << "dx " << c.dx;
         EXPECT_FLOAT_EQ(room->getScrollView()->getContentOffset().x, 540.f * c.page) << "dx " << c.dx;

@@ -131,8 +131,9 @@ struct SelectStage {
         host->step(1);
     }
 
-    // Finger down at (x, y), dragged by dx in steps of at most 10 points, lifted.
-    void swipe(float x, float y, float dx) {
+    // Finger down at (x, y), dragged by dx in steps of at most 10 points, lifted
+    // (or taken away by the system when `cancel`).
+    void swipe(float x, float y, float dx, bool cancel = false) {
         host->touchDown(x, y);
         host->step(1);
         int steps = static_cast<int>(std::abs(dx) / 10.f) + 1;
@@ -140,7 +141,8 @@ struct SelectStage {
             host->touchMove(x + dx * i / steps, y);
             host->step(1);
         }
-        host->touchUp(x + dx, y);
+        if (cancel) host->touchCancel(x + dx, y);
+        else host->touchUp(x + dx, y);
         host->step(1);
     }
 };
