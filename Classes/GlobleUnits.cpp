@@ -33,7 +33,8 @@ std::string GlobleUnits::formatDate(const tagRewardDate& date) {
 bool GlobleUnits::canshowEveryDataGif() const {
     std::string stored = engine::UserDefault::getInstance()->getStringForKey(everydatakeyi);
     std::vector<std::string> parts = StringUtil::split(stored, "-");
-    if (!stored.empty() && parts.size() != 3) engine::log("daily reward: stored date \"%s\" unreadable, taken as none", stored.c_str());
+    tagRewardDate readBack;
+    if (!stored.empty() && !readRewardDate(parts, readBack)) engine::log("daily reward: stored date \"%s\" unreadable, taken as none", stored.c_str());
     return isNewRewardDay(parts, today());
 }
 

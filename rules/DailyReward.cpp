@@ -15,11 +15,14 @@ bool readWholeNumber(const std::string& text, int& value) {
 }
 }  // namespace
 
+bool readRewardDate(const std::vector<std::string>& storedParts, tagRewardDate& date) {
+    return storedParts.size() == 3 && readWholeNumber(storedParts[0], date.iYear) &&
+           readWholeNumber(storedParts[1], date.iMonth) && readWholeNumber(storedParts[2], date.iDay);
+}
+
 bool isNewRewardDay(const std::vector<std::string>& storedParts, const tagRewardDate& today) {
     tagRewardDate stored;
-    if (storedParts.size() != 3 || !readWholeNumber(storedParts[0], stored.iYear) ||
-        !readWholeNumber(storedParts[1], stored.iMonth) || !readWholeNumber(storedParts[2], stored.iDay))
-        return true;
+    if (!readRewardDate(storedParts, stored)) return true;
     return rewardDayNumber(today) > rewardDayNumber(stored);
 }
 

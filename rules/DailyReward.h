@@ -15,6 +15,10 @@ struct tagRewardDate {
 // none on the 1st and the next one on the 2nd.
 int rewardDayNumber(const tagRewardDate& date);
 
+// The stored date split at "-" read as year, month and day; false unless it is
+// exactly three whole numbers.
+bool readRewardDate(const std::vector<std::string>& storedParts, tagRewardDate& date);
+
 // storedParts: the stored date split at "-". Anything but three whole numbers
 // counts as no stored date, which makes today new.
 bool isNewRewardDay(const std::vector<std::string>& storedParts, const tagRewardDate& today);
