@@ -40,6 +40,10 @@ void StartLayer::createLoginReward() {
 
 void StartLayer::addRewardBoard(int count) {
     LayerColor* board = LayerColor::create(Color4B(0, 0, 0, 177), 540.f, 960.f);
+    // The board's black and its alpha are its own: the picture and the stamps
+    // on it keep their colours.
+    board->setCascadeColorEnabled(false);
+    board->setCascadeOpacityEnabled(false);
     addChild(board, 10, kTagRewardBoard);
     if (Sprite* picture = Sprite::create("source/dt.png")) {
         picture->setPosition(270.f, 480.f);

@@ -87,6 +87,8 @@ struct TitleRun {
         engine::resetEngine();
     }
 
+    bool hasGL() const { return host && host->hasGL(); }
+
     // Opens (again) the title scene, as the logo or story selection would.
     void openTitle() {
         engine::Scene* scene = StartLayer::scene();
