@@ -206,6 +206,20 @@ TEST(TitleExit, BackOpensOneConfirmationAndNoClosesIt) {
     EXPECT_TRUE(run.layer->isExitOpen());
 }
 
+TEST(TitleExit, NoPutsTheMenuTouchBackAsItWas) {
+    // Something above the title (an overlay) had switched the menu's touch off:
+    // closing the confirmation must not switch it on underneath.
+    TitleRun run(makeDataDir(), kDay, false);
+    run.layer->getMainMenu()->setTouchEnabled(false);
+    run.host->pressBack();
+    run.host->step(1);
+    ASSERT_TRUE(run.layer->isExitOpen());
+    engine::Vec2 no = panelButton(run, 80.f);
+    run.tap(no.x, no.y);
+    EXPECT_FALSE(run.layer->isExitOpen());
+    EXPECT_FALSE(run.layer->getMainMenu()->isTouchEnabled());
+}
+
 TEST(TitleExit, YesSavesAndEndsOnlyWhenTheSaveWorked) {
     for (bool saved : {true, false}) {
         TitleRun run(makeDataDir(), kDay, false);
