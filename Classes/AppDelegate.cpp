@@ -1,8 +1,7 @@
 // Launch, background and foreground handling of the game.
 #include "AppDelegate.h"
 #include "GameGlobals.h"
-#include "GameScene.h"
-#include "XmlManager.h"
+#include "LogoLayer.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -23,12 +22,9 @@ AppDelegate::SceneSource& sceneSource() {
     return s_source;
 }
 
-// The logo scene is the real first screen; until the screens before the
-// gameplay exist, the gameplay scene is.
-Scene* createOwnFirstScene() {
-    XmlManager* progress = XmlManager::shareXmlManager();
-    return createGameScene(progress->m_iCurStory, progress->m_iCurLevel);
-}
+// The game starts on the logo, which loads the sheets and the user data and
+// hands over to the title screen.
+Scene* createOwnFirstScene() { return LogoLayer::scene(); }
 
 }  // namespace
 

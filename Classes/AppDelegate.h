@@ -28,8 +28,7 @@ public:
     void applicationWillEnterForeground() override;
 
     // The launch's first scene. Without a factory the game's own first scene runs
-    // (the gameplay scene on the current story and level); a factory that gives
-    // nothing leaves an empty stage.
+    // (the logo scene); a factory that gives nothing leaves an empty stage.
     static void setFirstSceneFactory(SceneMaker factory);
     // Where screens the game names come from (level selection from the back key).
     static void setSceneSource(SceneSource source);

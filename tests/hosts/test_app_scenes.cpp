@@ -87,13 +87,13 @@ TEST_F(AppScenesTest, LaunchRunsTheNamedSceneElseTheLogo) {
     }
 }
 
-TEST_F(AppScenesTest, DelegateWithoutAFirstSceneFactoryRunsTheGameplayScene) {
+TEST_F(AppScenesTest, DelegateWithoutAFirstSceneFactoryRunsTheLogoScene) {
     HeadlessHost host(options);
     AppDelegate::setFirstSceneFactory(nullptr);
     AppDelegate app;
     EXPECT_TRUE(app.applicationDidFinishLaunching());
     host.step(1);
-    EXPECT_TRUE(gameplayRuns());
+    EXPECT_TRUE(layerRuns<LogoLayer>());
 }
 
 TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWithTheLaunchOptions) {
