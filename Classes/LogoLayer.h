@@ -32,6 +32,7 @@ public:
 
 private:
     void firstFrameShown(float dt);
+    void loadSetUpSheets(float dt);
 
     LoadResources* m_pLoader = nullptr;  // retained; it outlives the scene while it still loads
 };

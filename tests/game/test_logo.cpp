@@ -120,6 +120,8 @@ TEST_F(LogoScene, ShowsFiveSecondsThenTheTitleWithoutATransition) {
 TEST_F(LogoScene, LoadsTheSheetsOfTheLaterScreensAndDropsOnlyItsOwn) {
     host->launch({"logo"});
     host->step(1);
+    EXPECT_FALSE(hasFramesOf("game/Game.plist")) << "the first frame is the white screen alone";
+    host->step(1);  // the sheets load right after it
     for (const char* sheet : kSheetsForLaterScreens) EXPECT_TRUE(hasFramesOf(sheet)) << sheet;
     EXPECT_TRUE(hasFramesOf("source/logo.plist"));
     LoadResources* loader = layerOf<LogoLayer>(running())->getLoader();
@@ -146,7 +148,7 @@ TEST_F(LogoScene, LoaderOutlivesTheReplacedSceneAndGoesWhenDone) {
         TearDown();
         SetUp();
         host->launch({"logo"});
-        host->step(1);
+        host->step(2);  // the white frame, then the sheets and the loader's start
         LoadResources* loader = layerOf<LogoLayer>(running())->getLoader();
         ASSERT_NE(loader, nullptr);
         loader->retain();  // the test's own hold, to look at it afterwards
