@@ -264,16 +264,18 @@ bool loadUserData() {
 bool saveUserData(UserDataSaver saver) {
     std::string path = databasePath();
     log("database database path:%s", path.c_str());
-    SqlConnection db(path);
-    if (!db.isOpen()) {
-        log("database open error:%s", db.openError().c_str());
-        return false;
-    }
+    // Nothing read means nothing to keep: the file is not even opened (which would
+    // leave an empty one behind), and quitting loses nothing a save could keep.
     const LoadState& state = loadState();
     bool user = state.userRow && state.path == path, equipment = state.equipmentRow && state.path == path;
     if (!user && !equipment) {
         log("database save skipped: nothing was read from %s in this run", path.c_str());
         return true;
+    }
+    SqlConnection db(path);
+    if (!db.isOpen()) {
+        log("database open error:%s", db.openError().c_str());
+        return false;
     }
     // Both rows change together or not at all: a process killed mid-save leaves
     // the previous save whole (SQLite's journal rolls the rest back).

@@ -130,6 +130,16 @@ TEST_F(UserDataTest, ASaveWritesOnlyWhatThisRunReadFromThatFile) {
     std::system(("rm -rf '" + other + "'").c_str());
 }
 
+TEST_F(UserDataTest, ASaveThatCannotOpenTheDatabaseSaysSo) {
+    ASSERT_TRUE(loadUserData());
+    std::remove(db.c_str());
+    mkdir(db.c_str(), 0755);
+    engine::LogCapture logs;
+    EXPECT_FALSE(saveUserData(USERDATA_SAVE_EXIT)) << "the exit confirmation must not end the game";
+    EXPECT_TRUE(logs.contains("database open error:unable to open database file"));
+    EXPECT_FALSE(logs.contains("database update:"));
+}
+
 // A broken database, what the load makes of it, and what a save after it stores.
 struct BrokenCase {
     const char* name;
@@ -140,7 +150,7 @@ struct BrokenCase {
     int32_t coinAfterLoad;
     bool sightLineAfterLoad;
     // After the load the player earns coins (g_iCoin = 4242) and the game saves.
-    bool saveOpens;
+    bool saveResult;
     std::vector<std::string> userAfterSave, equipmentAfterSave;
 };
 
@@ -200,7 +210,7 @@ std::vector<BrokenCase> brokenCases() {
              mkdir(db.c_str(), 0755);
              return nullptr;
          },
-         false, {"database open error:unable to open database file"}, 9999, false, false,
+         false, {"database open error:unable to open database file"}, 9999, false, true,
          {"error: cannot open"}, {"error: cannot open"}},
         {"locked by another writer during the load",
          [](const std::string& db) -> std::function<void()> {
@@ -234,7 +244,7 @@ TEST_F(UserDataTest, BrokenDatabasesNeverCostAStoredValue) {
         EXPECT_EQ(openHandlesTo(db), 0) << "the load left the database open";
 
         g_iCoin = 4242;
-        EXPECT_EQ(saveUserData(USERDATA_SAVE_BACKGROUND), c.saveOpens);
+        EXPECT_EQ(saveUserData(USERDATA_SAVE_BACKGROUND), c.saveResult);
         EXPECT_EQ(openHandlesTo(db), 0) << "the save left the database open";
         EXPECT_EQ(userRows(db), c.userAfterSave);
         EXPECT_EQ(equipmentRows(db), c.equipmentAfterSave);

@@ -34,7 +34,9 @@ inline void runSql(const std::string& path, const std::string& script) {
 inline std::vector<std::string> rowsOf(const std::string& path, const std::string& query) {
     std::vector<std::string> out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write without create: a connection that finds a hot journal must be able
+    // to roll it back, and a missing file stays missing.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return {"error: cannot open"};
     }
