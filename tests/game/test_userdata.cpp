@@ -147,6 +147,7 @@ struct BrokenCase {
     std::function<std::function<void()>(const std::string& db)> make;
     bool loads;
     std::vector<std::string> logLines;
+    std::vector<std::string> absentLines;  // what the load must not have tried
     int32_t coinAfterLoad;
     bool sightLineAfterLoad;
     // After the load the player earns coins (g_iCoin = 4242) and the game saves.
@@ -174,10 +175,10 @@ std::vector<BrokenCase> brokenCases() {
         {"tables created, rows never inserted", script(kCreateBoth), true,
          {"database T_UserData has no row, insert INSERT INTO T_UserData VALUES(0, 9999, 1, 1, 1, 1, 1, 1, 1)",
           "database T_EquipmentData has no row, insert INSERT INTO T_EquipmentData VALUES(0, 0, 1, 1, 0)"},
-         9999, false, true, {"0|4242|1|1|1|1|1|1|1"}, {"0|0|1|1|0"}},
+         {}, 9999, false, true, {"0|4242|1|1|1|1|1|1|1"}, {"0|0|1|1|0"}},
         {"only the user table", script(kGoodUser), true,
          {"database : 0, 500, 2, 2, 2, 2, 2, 2, 2", "database create new database T_EquipmentData"},
-         500, false, true, {"0|4242|2|2|2|2|2|2|2"}, {"0|0|1|1|0"}},
+         {}, 500, false, true, {"0|4242|2|2|2|2|2|2|2"}, {"0|0|1|1|0"}},
         {"NULL and garbage cells",
          script(std::string(kCreateBoth) +
                 "INSERT INTO T_UserData VALUES(0, NULL, 2, 'lots', 4, 5, 6, 99999999999, 8);"
@@ -187,30 +188,33 @@ std::vector<BrokenCase> brokenCases() {
           "database T_UserData.recovery holds \"lots\", not a whole number, keeping 1",
           "database T_UserData.chain holds \"99999999999\", not a whole number, keeping 1",
           "database T_EquipmentData.line is NULL, keeping 0"},
-         9999, false, true, {"0|4242|2|1|4|5|6|1|8"}, {"0|0|3|1|1"}},
+         {}, 9999, false, true, {"0|4242|2|1|4|5|6|1|8"}, {"0|0|3|1|1"}},
         {"user table short of columns",
          script("CREATE TABLE T_UserData (id INTEGER, coin INTEGER); INSERT INTO T_UserData VALUES(0, 500);" +
                 kGoodEquipment),
-         false, {"database T_UserData has no column time"}, 9999, true, true, {"0|500"}, {"0|1|1|1|0"}},
+         false, {"database T_UserData has no column time"}, {"insert INSERT"}, 9999, true, true, {"0|500"},
+         {"0|1|1|1|0"}},
         {"equipment table unreadable",
          // A computed column whose value overflows: every select of the row fails.
          script(kGoodUser + kGoodEquipment +
                 "ALTER TABLE T_EquipmentData ADD COLUMN bad INTEGER AS (abs(-9223372036854775807 - 1));"),
-         false, {"database select from table error: integer overflow"}, 500, false, true,
+         false, {"database select from table error: integer overflow"}, {"T_EquipmentData has no row"}, 500, false,
+         true,
          {"0|4242|2|2|2|2|2|2|2"}, {"error: integer overflow"}},
         {"not a database",
          [](const std::string& db) -> std::function<void()> {
              gametest::writeFile(db, std::string(4096, 'x'));
              return nullptr;
          },
-         false, {"database check table T_UserData error:file is not a database"}, 9999, false, true,
+         false, {"database check table T_UserData error:file is not a database"}, {"create new", "insert INSERT"},
+         9999, false, true,
          {"error: file is not a database"}, {"error: file is not a database"}},
         {"a directory in its place",
          [](const std::string& db) -> std::function<void()> {
              mkdir(db.c_str(), 0755);
              return nullptr;
          },
-         false, {"database open error:unable to open database file"}, 9999, false, true,
+         false, {"database open error:unable to open database file"}, {"database check"}, 9999, false, true,
          {"error: cannot open"}, {"error: cannot open"}},
         {"locked by another writer during the load",
          [](const std::string& db) -> std::function<void()> {
@@ -224,7 +228,8 @@ std::vector<BrokenCase> brokenCases() {
              };
          },
          // A failed check is no "absent": no table is created, no second row inserted.
-         false, {"database check table T_UserData error:database is locked"}, 9999, false, true,
+         false, {"database check table T_UserData error:database is locked"}, {"create new", "insert INSERT"},
+         9999, false, true,
          {"0|500|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
     };
 }
@@ -239,6 +244,7 @@ TEST_F(UserDataTest, BrokenDatabasesNeverCostAStoredValue) {
         EXPECT_EQ(loadUserData(), c.loads);
         if (afterLoad) afterLoad();
         for (const std::string& line : c.logLines) EXPECT_TRUE(logs.contains(line)) << line;
+        for (const std::string& line : c.absentLines) EXPECT_FALSE(logs.contains(line)) << line;
         EXPECT_EQ(g_iCoin, c.coinAfterLoad);
         EXPECT_EQ(g_bUseSightLine, c.sightLineAfterLoad);
         EXPECT_EQ(openHandlesTo(db), 0) << "the load left the database open";
