@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 #include "GameGlobals.h"
 #include "LogoLayer.h"
+#include "UserData.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -78,6 +79,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void saveUserDataOnEnterBackground() {
-    // The user data store (database "UserData.db") arrives with the persistence
-    // step; until then the counters stay in memory only.
+    // A phone may end a process in the background without another word, so what
+    // the player has earned or used goes to the database on every trip there.
+    saveUserData(USERDATA_SAVE_BACKGROUND);
 }

@@ -39,7 +39,6 @@ private:
     engine::GLView* m_pView = nullptr;  // retained until the launch attaches it
 };
 
-// Writing the coins, props and equipment flags to the user database happens here
-// on every trip to the background; the user data store is not part of the game
-// yet, so this writes nothing for now.
+// Writes the coins, props and equipment flags to the user database on every trip
+// to the background.
 void saveUserDataOnEnterBackground();

@@ -4,6 +4,7 @@
 #include "GameGlobals.h"
 #include "ParticleManager.h"
 #include "StartLayer.h"
+#include "UserData.h"
 #include "XmlManager.h"
 
 void resetGameState() {
@@ -11,4 +12,6 @@ void resetGameState() {
     XmlManager::destroyInstance();
     ParticleManager::destroyInstance();
     StartLayer::isFirstIn = true;
+    // A new run has read nothing from the database yet.
+    resetUserDataState();
 }

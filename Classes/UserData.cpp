@@ -1,5 +1,292 @@
-// The user database. Not built yet: nothing is read or written.
+// The user database: reading (and on the first run creating) its two one-row
+// tables into the game-wide counters and flags, and writing them back.
 #include "UserData.h"
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "GameGlobals.h"
+#include "UserDataSql.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 
-bool loadUserData() { return false; }
-bool saveUserData(UserDataSaver) { return false; }
+using engine::log;
+
+namespace {
+
+const char* const kUserTable = "T_UserData";
+const char* const kEquipmentTable = "T_EquipmentData";
+
+// The statements as the game has always created its tables: "PRIMERY" makes the
+// words after INTEGER part of the type name, so id is a plain column, not a key.
+const char* const kCreateUserTable =
+    "CREATE TABLE T_UserData (id INTEGER PRIMERY KEY, coin INTEGER,time INTEGER, recovery INTEGER, "
+    "cleanup INTEGER, throught INTEGER, bomb INTEGER, chain INTEGER, cross INTEGER)";
+const char* const kCreateEquipmentTable =
+    "CREATE TABLE T_EquipmentData (id INTEGER PRIMERY KEY,line INTEGER, moresprite INTEGER, dcoin INTEGER, "
+    "dscore INTEGER)";
+
+// The stored columns of T_UserData after id, in table order, and what each holds.
+struct CounterColumn {
+    const char* name;
+    int32_t* value;
+};
+const CounterColumn kUserColumns[] = {
+    {"coin", &g_iCoin},          {"time", &g_iProp_TimeStands}, {"recovery", &g_iProp_RecoveryForce},
+    {"cleanup", &g_iProp_CleanUp}, {"throught", &g_iProp_Through}, {"bomb", &g_iProp_Bomb},
+    {"chain", &g_iProp_Chain},   {"cross", &g_iProp_Cross},
+};
+
+// Which tables this process has in memory, and from which file: only those are saved.
+struct LoadState {
+    std::string path;
+    bool userRow = false;
+    bool equipmentRow = false;
+};
+LoadState& loadState() {
+    static LoadState s_state;
+    return s_state;
+}
+
+std::string databasePath() { return engine::FileUtils::getInstance()->getWritablePath() + "UserData.db"; }
+
+// Statements are built in a buffer of 255 bytes, as they always were; every
+// statement of this file fits with room to spare even at the widest integers.
+std::string statement(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string statement(const char* fmt, ...) {
+    char buf[255];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return buf;
+}
+
+// Row callback of the existence check: the count's text, "0" when absent.
+int isExisted(void* flag, int columns, char** values, char**) {
+    if (columns > 0 && values && values[0] && values[0][0] != '0') *static_cast<bool*>(flag) = true;
+    return 0;
+}
+
+enum class TablePresence { PRESENT, ABSENT, UNKNOWN };
+
+// A check that fails says nothing about the table: reading it as "absent" would
+// insert a second row beside the stored one, so the caller stops instead.
+TablePresence checkTable(SqlConnection& db, const char* table) {
+    bool existed = false;
+    std::string error;
+    std::string sql = std::string("SELECT COUNT(*) FROM sqlite_master WHERE TYPE = 'table' AND NAME ='") + table + "'";
+    if (!db.exec(sql, error, isExisted, &existed)) {
+        log("database check table %s error:%s", table, error.c_str());
+        return TablePresence::UNKNOWN;
+    }
+    return existed ? TablePresence::PRESENT : TablePresence::ABSENT;
+}
+
+// A cell as a 32-bit integer; NULL, text that is no whole number and values out
+// of range leave `out` at its default, with a line saying so.
+void readCell(const SqlTable& table, const char* tableName, const char* column, int32_t& out) {
+    const SqlTable::Cell& cell = table.rows[0][static_cast<size_t>(table.columnIndex(column))];
+    if (!cell) {
+        log("database %s.%s is NULL, keeping %d", tableName, column, out);
+        return;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(cell->c_str(), &end, 10);
+    if (cell->empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) {
+        log("database %s.%s holds \"%s\", not a whole number, keeping %d", tableName, column, cell->c_str(), out);
+        return;
+    }
+    out = static_cast<int32_t>(v);
+}
+
+// True when the result has every column the table must have.
+bool hasColumns(const SqlTable& table, const char* tableName, const std::vector<const char*>& columns) {
+    for (const char* column : columns) {
+        if (table.columnIndex(column) < 0) {
+            log("database %s has no column %s: its values are not read or saved", tableName, column);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runLogged(SqlConnection& db, const std::string& sql, const char* errorFormat) {
+    std::string error;
+    if (db.exec(sql, error)) return true;
+    log(errorFormat, error.c_str());
+    return false;
+}
+
+std::string userInsert() {
+    return statement("INSERT INTO T_UserData VALUES(%d, %d, %d, %d, %d, %d, %d, %d, %d)", 0, g_iCoin,
+                     g_iProp_TimeStands, g_iProp_RecoveryForce, g_iProp_CleanUp, g_iProp_Through, g_iProp_Bomb,
+                     g_iProp_Chain, g_iProp_Cross);
+}
+
+std::string equipmentInsert() {
+    return statement("INSERT INTO T_EquipmentData VALUES(%d, %d, %d, %d, %d)", 0, g_bUseSightLine ? 1 : 0,
+                     g_bUseMoreSprite, g_bUseBringBack, g_bUseDoubleScore ? 1 : 0);
+}
+
+// A table whose CREATE ran but whose INSERT never did (a crash in between)
+// gets its row now, or every later update would change nothing.
+bool insertMissingRow(SqlConnection& db, const char* table, const std::string& insert) {
+    log("database %s has no row, insert %s", table, insert.c_str());
+    return runLogged(db, insert, "database insert data error:%s");
+}
+
+bool createTable(SqlConnection& db, const char* table, const char* create, const std::string& insert) {
+    log("database create new database %s", table);
+    log("database insert %s", insert.c_str());
+    runLogged(db, create, "database create table error:%s");
+    return runLogged(db, insert, "database insert data error:%s");
+}
+
+const char* cellText(const SqlTable::Cell& cell) { return cell ? cell->c_str() : "NULL"; }
+
+void readUserRow(const SqlTable& table) {
+    const std::vector<SqlTable::Cell>& row = table.rows[0];
+    auto at = [&](const char* column) { return cellText(row[static_cast<size_t>(table.columnIndex(column))]); };
+    log("database : %s, %s, %s, %s, %s, %s, %s, %s, %s", at("id"), at("coin"), at("time"), at("recovery"),
+        at("cleanup"), at("throught"), at("bomb"), at("chain"), at("cross"));
+    for (const CounterColumn& c : kUserColumns) readCell(table, kUserTable, c.name, *c.value);
+}
+
+// The two switches are stored 0/1 and read as "non-zero"; the two flags kept
+// only in the database are plain integers.
+void readEquipmentRow(const SqlTable& table) {
+    int32_t line = g_bUseSightLine ? 1 : 0, dscore = g_bUseDoubleScore ? 1 : 0;
+    readCell(table, kEquipmentTable, "line", line);
+    readCell(table, kEquipmentTable, "moresprite", g_bUseMoreSprite);
+    readCell(table, kEquipmentTable, "dcoin", g_bUseBringBack);
+    readCell(table, kEquipmentTable, "dscore", dscore);
+    g_bUseSightLine = line != 0;
+    g_bUseDoubleScore = dscore != 0;
+}
+
+// What the load needs to know of one table.
+struct TableSpec {
+    const char* name;
+    const char* create;
+    std::vector<const char*> columns;  // every column, id first
+    std::string (*insert)();           // its row from the current values
+    void (*readRow)(const SqlTable&);  // the first row into the variables
+};
+
+const TableSpec kUserSpec = {kUserTable, kCreateUserTable,
+                             {"id", "coin", "time", "recovery", "cleanup", "throught", "bomb", "chain", "cross"},
+                             userInsert, readUserRow};
+const TableSpec kEquipmentSpec = {kEquipmentTable, kCreateEquipmentTable,
+                                  {"id", "line", "moresprite", "dcoin", "dscore"}, equipmentInsert,
+                                  readEquipmentRow};
+
+// false: the select failed and the load stops; `ready` says whether the row is in memory.
+bool readTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
+    SqlTable table;
+    std::string error;
+    if (!db.getTable(std::string("SELECT * FROM ") + spec.name, table, error)) {
+        log("database select from table error: %s", error.c_str());
+        return false;
+    }
+    // An empty result carries no column names either; a table that lacks columns
+    // then fails its insert, which says so.
+    if (table.rows.empty()) {
+        ready = insertMissingRow(db, spec.name, spec.insert());
+        return true;
+    }
+    if (!hasColumns(table, spec.name, spec.columns)) return true;
+    spec.readRow(table);
+    ready = true;
+    return true;
+}
+
+// One table of the load: checked, then read or created. false stops the load.
+bool loadTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
+    switch (checkTable(db, spec.name)) {
+        case TablePresence::UNKNOWN:
+            return false;
+        case TablePresence::PRESENT:
+            return readTable(db, spec, ready);
+        case TablePresence::ABSENT:
+            ready = createTable(db, spec.name, spec.create, spec.insert());
+            return true;
+    }
+    return false;
+}
+
+void updateUserRow(SqlConnection& db) {
+    std::string sql = statement(
+        "UPDATE T_UserData SET coin = %d, time = %d, recovery = %d, cleanup = %d, throught = %d, bomb = %d, "
+        "chain = %d, cross = %d WHERE id = 0",
+        g_iCoin, g_iProp_TimeStands, g_iProp_RecoveryForce, g_iProp_CleanUp, g_iProp_Through, g_iProp_Bomb,
+        g_iProp_Chain, g_iProp_Cross);
+    log("database update: %s", sql.c_str());
+    if (runLogged(db, sql, "database update user data error:%s") && db.changes() == 0)
+        log("database update of %s changed no row", kUserTable);
+}
+
+void updateEquipmentRow(SqlConnection& db, UserDataSaver saver) {
+    std::string sql = statement("UPDATE T_EquipmentData SET line = %d, moresprite = %d, dcoin = %d, dscore = %d WHERE id = %d",
+                                g_bUseSightLine ? 1 : 0, g_bUseMoreSprite, g_bUseBringBack,
+                                g_bUseDoubleScore ? 1 : 0, 0);
+    log("database update: %s", sql.c_str());
+    const char* errorFormat =
+        saver == USERDATA_SAVE_BACKGROUND ? "database insert data error:%s" : "database update data error:%s";
+    if (runLogged(db, sql, errorFormat) && db.changes() == 0)
+        log("database update of %s changed no row", kEquipmentTable);
+}
+
+}  // namespace
+
+bool loadUserData() {
+    LoadState& state = loadState();
+    state = LoadState();
+    std::string path = databasePath();
+    log("database database path:%s", path.c_str());
+    SqlConnection db(path);
+    if (!db.isOpen()) {
+        log("database open error:%s", db.openError().c_str());
+        return false;
+    }
+    state.path = path;
+    // Each table counts as loaded as soon as its row is in memory, so a failure
+    // in the second one does not keep the first one's values from being saved.
+    if (!loadTable(db, kUserSpec, state.userRow)) return false;
+    if (!loadTable(db, kEquipmentSpec, state.equipmentRow)) return false;
+    return state.userRow && state.equipmentRow;
+}
+
+bool saveUserData(UserDataSaver saver) {
+    std::string path = databasePath();
+    log("database database path:%s", path.c_str());
+    // Nothing read means nothing to keep: the file is not even opened (which would
+    // leave an empty one behind), and quitting loses nothing a save could keep.
+    const LoadState& state = loadState();
+    bool user = state.userRow && state.path == path, equipment = state.equipmentRow && state.path == path;
+    if (!user && !equipment) {
+        log("database save skipped: nothing was read from %s in this run", path.c_str());
+        return true;
+    }
+    SqlConnection db(path);
+    if (!db.isOpen()) {
+        log("database open error:%s", db.openError().c_str());
+        return false;
+    }
+    // Both rows change together or not at all: a process killed mid-save leaves
+    // the previous save whole (SQLite's journal rolls the rest back).
+    runLogged(db, "BEGIN", "database begin error:%s");
+    if (user) updateUserRow(db);
+    else log("database %s not saved: its row was not read in this run", kUserTable);
+    if (equipment) updateEquipmentRow(db, saver);
+    else log("database %s not saved: its row was not read in this run", kEquipmentTable);
+    runLogged(db, "COMMIT", "database commit error:%s");
+    if (saver == USERDATA_SAVE_BACKGROUND) log("database save data");
+    return true;
+}
+
+void resetUserDataState() { loadState() = LoadState(); }

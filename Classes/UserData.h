@@ -12,4 +12,12 @@ enum UserDataSaver { USERDATA_SAVE_BACKGROUND = 0, USERDATA_SAVE_EXIT = 1 };
 
 // Writes the game-wide counters and flags; false when the database could not be
 // opened (the exit confirmation then does not end the application).
+// A table is written only when this process has read its row from this database
+// file (or created it): values that were never loaded are start-up defaults, and
+// writing them would replace the player's stored ones. With nothing read there is
+// nothing to write: the file is left alone and the result is true.
 bool saveUserData(UserDataSaver saver);
+
+// Forgets which tables were read, as a new process would (tests simulating a
+// restart); a save then writes nothing until the next load.
+void resetUserDataState();

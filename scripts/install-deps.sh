@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libbox2d-dev libtinyxml-dev
+  libbox2d-dev libtinyxml-dev libsqlite3-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libfreetype-dev zlib1g-dev
