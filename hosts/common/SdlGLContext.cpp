@@ -6,6 +6,19 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#ifdef __SANITIZE_ADDRESS__
+namespace {
+bool s_bDriverLoaded = false;  // a real GL context was made in this process
+}  // namespace
+
+// The leak checker's last look at exit stops every thread of the process; the
+// software GL driver's worker threads outlive their context and can crash that
+// stop (a fatal error of the checker itself, not a leak). A process that loaded
+// the driver skips the exit check; its own objects were checked while no GL
+// window was open.
+extern "C" int __lsan_is_turned_off() { return s_bDriverLoaded ? 1 : 0; }
+#endif
+
 namespace {
 // The GL driver keeps allocations for the life of the process and is unloaded at
 // exit, which leaves the leak checker frames it can neither name nor suppress.
@@ -14,6 +27,7 @@ namespace {
 void leakCheckPause() {
 #ifdef __SANITIZE_ADDRESS__
     __lsan_disable();
+    s_bDriverLoaded = true;
 #endif
 }
 void leakCheckResume() {
