@@ -24,6 +24,13 @@ void registerAppScenes() {
         return createGameScene(options.story, options.level);
     });
     setStateDumpWriter(writeGameDump);
-    // The screens the game goes to by name get the launch the host asked for.
-    AppDelegate::setSceneSource([](const std::string& name) { return createSceneByName(name, getLaunchOptions()); });
+    // The screens the game goes to by name show where the player is now, not
+    // where the launch began: Return from a level of the second story leads to
+    // that story's levels.
+    AppDelegate::setSceneSource([](const std::string& name) {
+        LaunchOptions here = getLaunchOptions();
+        here.story = XmlManager::shareXmlManager()->m_iCurStory;
+        here.level = XmlManager::shareXmlManager()->m_iCurLevel;
+        return createSceneByName(name, here);
+    });
 }

@@ -376,7 +376,6 @@ TEST_F(Walk, ReturnFromALevelOfTheSecondStoryShowsThatStorysGrid) {
     ASSERT_NE(dialog, nullptr);
     tap(dialog->getReturnButton());
     ASSERT_NE(fadeTo<LevelLayer>("victory to levels"), nullptr);
-    GTEST_SKIP() << "fault: the \"level\" scene factory sets the current story to the launch's (1); drop this line once mended";
     EXPECT_EQ(XmlManager::shareXmlManager()->m_iCurStory, 2) << "Return showed another story's levels";
 }
 

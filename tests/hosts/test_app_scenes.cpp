@@ -96,7 +96,9 @@ TEST_F(AppScenesTest, DelegateWithoutAFirstSceneFactoryRunsTheLogoScene) {
     EXPECT_TRUE(layerRuns<LogoLayer>());
 }
 
-TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWithTheLaunchOptions) {
+// A screen the game opens by name shows where the player is now (the progress
+// store's story and level), not where the launch began.
+TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWhereThePlayerIs) {
     registerAppScenes();
     LaunchOptions seen;
     registerSceneFactory("probe", [&seen](const LaunchOptions& o) {
@@ -104,11 +106,15 @@ TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWithTheLaunchOptions) {
         return Scene::create();
     });
     LaunchOptions launch;
-    launch.story = 3;
-    launch.level = 7;
+    launch.scene = "probe";
+    launch.story = 1;
+    launch.level = 1;
     setLaunchOptions(launch);
+    XmlManager::shareXmlManager()->m_iCurStory = 3;
+    XmlManager::shareXmlManager()->m_iCurLevel = 7;
     Scene* probe = AppDelegate::createScene("probe");
     ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(seen.scene, "probe");
     EXPECT_EQ(seen.story, 3);
     EXPECT_EQ(seen.level, 7);
 
