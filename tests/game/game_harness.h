@@ -149,6 +149,21 @@ struct GameRun {
     }
 
     // Touch down at the aim point, lift one frame later, and step until the shot
+    // has met the board and left the scene: the removal is queued, not run.
+    bool fireUntilLanding(engine::Vec2 aim) {
+        host->touchDown(aim.x, aim.y);
+        host->step(1);
+        host->touchUp(aim.x, aim.y);
+        bool flew = false;
+        for (int i = 0; i < 240; ++i) {
+            host->step(1);
+            flew = flew || layer->getShootSprite();
+            if (flew && !layer->getShootSprite()) return true;
+        }
+        return false;
+    }
+
+    // Touch down at the aim point, lift one frame later, and step until the shot
     // has settled (launcher free again, nothing in flight) and the removal ran.
     bool fire(float x, float y, int maxFrames = 240) {
         host->touchDown(x, y);
@@ -195,6 +210,9 @@ inline GameLayer* reopenLevel(GameRun& run, int story, int level, const std::str
     run.host->runScene(scene);
     return run.layer;
 }
+
+// The scene the director shows now.
+inline engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 
 // The first child of `parent` of type T, or nullptr.
 template <class T>

@@ -15,20 +15,6 @@ using gametest::GameRun;
 using engine::Vec2;
 
 namespace {
-// Steps until the shot has settled on the board: the removal is queued, not run.
-bool fireUntilLanding(GameRun& run, Vec2 aim) {
-    run.host->touchDown(aim.x, aim.y);
-    run.host->step(1);
-    run.host->touchUp(aim.x, aim.y);
-    bool flew = false;
-    for (int i = 0; i < 240; ++i) {
-        run.host->step(1);
-        flew = flew || run.layer->getShootSprite();
-        if (flew && !run.layer->getShootSprite()) return true;
-    }
-    return false;
-}
-
 engine::SpriteFrame* cleanFrame(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "clean_effect_%04d.png", i);
@@ -69,7 +55,7 @@ TEST(GameRemoval, CleanEffectsOfASetFollowEachOtherAndEverySetStartsAfresh) {
     for (int shot = 0; shot < 2; ++shot) {
         Vec2 aim = shot == 0 ? Vec2(270, 600) : run.aimAt(1, 0);
         audio->clearCalls();
-        ASSERT_TRUE(fireUntilLanding(run, aim));
+        ASSERT_TRUE(run.fireUntilLanding(aim));
         EXPECT_EQ(audio->countOf("playEffect", "music/effect/hit.mp3"), 1);
         EXPECT_EQ(audio->countOf("playEffect", "music/effect/Pop.ogg"), 1);
         engine::Node* badge = run.layer->getChildByTag(11);

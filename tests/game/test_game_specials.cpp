@@ -17,20 +17,6 @@ using engine::Vec2;
 namespace {
 typedef std::vector<int> Codes;
 
-// Steps until the shot has settled on the board: the removal is queued, not run.
-bool fireUntilLanding(GameRun& run, Vec2 aim) {
-    run.host->touchDown(aim.x, aim.y);
-    run.host->step(1);
-    run.host->touchUp(aim.x, aim.y);
-    bool flew = false;
-    for (int i = 0; i < 240; ++i) {
-        run.host->step(1);
-        flew = flew || run.layer->getShootSprite();
-        if (flew && !run.layer->getShootSprite()) return true;
-    }
-    return false;
-}
-
 engine::NullAudioBackend* audio() { return engine::AudioEngine::getInstance()->getNullBackend(); }
 
 engine::LabelAtlas* clockLabel(GameLayer* layer) {
@@ -54,7 +40,7 @@ TEST(GameSpecials, NeedlePopsAShotThatMakesNoGroupAndTheSwirlBesideItStaysStill)
     run.waitForCrawl();
     ASSERT_TRUE(audio() != nullptr);
     audio()->clearCalls();
-    ASSERT_TRUE(fireUntilLanding(run, Vec2(270, 600)));
+    ASSERT_TRUE(run.fireUntilLanding(Vec2(270, 600)));
     EXPECT_TRUE(run.layer->canShoot()) << "the launcher is ready at once";
     EXPECT_EQ(run.layer->getComboCount(), 0);
     BubbleSprite* needle = run.layer->spriteAt(2, 4);
@@ -89,7 +75,7 @@ TEST(GameSpecials, AGroupBesideANeedleOrASwirlIsMatchedAndTheyDoNotReact) {
         run.waitForCrawl();
         ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 3);
         audio()->clearCalls();
-        ASSERT_TRUE(fireUntilLanding(run, c.aim(run))) << c.level;
+        ASSERT_TRUE(run.fireUntilLanding(c.aim(run))) << c.level;
         BubbleSprite* special = run.layer->spriteAt(c.specialRow, c.specialCol);
         ASSERT_TRUE(special && special->m_pBuffSprite);
         run.host->step(4);
@@ -108,7 +94,7 @@ TEST(GameSpecials, SwirlSwallowsTheShotWithoutScoreFallOrBody) {
     run.waitForCrawl();
     audio()->clearCalls();
     int shotsBefore = run.layer->getCanShootNum();
-    ASSERT_TRUE(fireUntilLanding(run, Vec2(270, 600)));
+    ASSERT_TRUE(run.fireUntilLanding(Vec2(270, 600)));
     EXPECT_TRUE(run.layer->canShoot());
     EXPECT_TRUE(run.empty(1, 4));
     EXPECT_EQ(run.layer->spriteAt(1, 4), nullptr);
@@ -149,7 +135,7 @@ TEST(GameSpecials, CobwebWobblesBesideALandingAndIsClearedWithItsColour) {
     {
         GameRun run("special_cobweb.xml", 5);  // colour 3: no match beside the web
         run.waitForCrawl();
-        ASSERT_TRUE(fireUntilLanding(run, Vec2(270, 600)));
+        ASSERT_TRUE(run.fireUntilLanding(Vec2(270, 600)));
         BubbleSprite* web = run.layer->spriteAt(2, 4);
         ASSERT_TRUE(web && web->m_pBuffSprite);
         run.host->step(3);
@@ -216,7 +202,7 @@ TEST(GameSpecials, BombClockArmsCountsEachSecondAndHoldsWhileFlagged) {
     run.waitForCrawl();
     EXPECT_EQ(run.layer->getChildByTag(31), nullptr) << "no clock before a landing beside the bomb";
     audio()->clearCalls();
-    ASSERT_TRUE(fireUntilLanding(run, Vec2(270, 600)));
+    ASSERT_TRUE(run.fireUntilLanding(Vec2(270, 600)));
     ASSERT_TRUE(run.layer->isBombClockRunning());
     engine::Node* clock = run.layer->getChildByTag(31);
     engine::LabelAtlas* label = clockLabel(run.layer);

@@ -39,16 +39,6 @@ bool hasFramesOf(const std::string& plist) {
     return !frame.empty() && SpriteFrameCache::getInstance()->findSpriteFrame(frame) != nullptr;
 }
 
-template <class T>
-T* layerOf(Scene* scene) {
-    if (!scene) return nullptr;
-    for (Node* child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-}
-
-Scene* running() { return Director::getInstance()->getRunningScene(); }
-
 const char* const kSheetsForLaterScreens[] = {
     "effect/Bomb_Effect.plist",    "source/Start_Source.plist",    "game/Game.plist",
     "animal/Buff_Source.plist",    "game/Game_StoryBackGround.plist", "animal/SpriteAnimation.plist",
@@ -99,7 +89,7 @@ protected:
 TEST_F(LogoScene, ShowsFiveSecondsThenTheTitleWithoutATransition) {
     host->launch(LaunchOptions());  // no scene named: the launch starts at the logo
     host->step(1);
-    ASSERT_NE(layerOf<LogoLayer>(running()), nullptr);
+    ASSERT_NE(gametest::childOfType<LogoLayer>(gametest::runningScene()), nullptr);
     EXPECT_EQ(userDataLoads, 1);
     EXPECT_EQ(events, std::vector<std::string>{"0 Logo"});
 
@@ -107,9 +97,9 @@ TEST_F(LogoScene, ShowsFiveSecondsThenTheTitleWithoutATransition) {
     bool sawTransition = false;
     for (int f = 1; f < 330 && titleFrame < 0; ++f) {
         host->step(1);
-        sawTransition |= dynamic_cast<TransitionScene*>(running()) != nullptr;
-        if (layerOf<StartLayer>(running())) titleFrame = f + 1;
-        else ASSERT_NE(layerOf<LogoLayer>(running()), nullptr) << "frame " << f;
+        sawTransition |= dynamic_cast<TransitionScene*>(gametest::runningScene()) != nullptr;
+        if (gametest::childOfType<StartLayer>(gametest::runningScene())) titleFrame = f + 1;
+        else ASSERT_NE(gametest::childOfType<LogoLayer>(gametest::runningScene()), nullptr) << "frame " << f;
     }
     EXPECT_NEAR(titleFrame, 300, 3) << "the title comes 5 s after the logo scene starts";
     EXPECT_FALSE(sawTransition);
@@ -124,7 +114,7 @@ TEST_F(LogoScene, LoadsTheSheetsOfTheLaterScreensAndDropsOnlyItsOwn) {
     host->step(1);  // the sheets load right after it
     for (const char* sheet : kSheetsForLaterScreens) EXPECT_TRUE(hasFramesOf(sheet)) << sheet;
     EXPECT_TRUE(hasFramesOf("source/logo.plist"));
-    LoadResources* loader = layerOf<LogoLayer>(running())->getLoader();
+    LoadResources* loader = gametest::childOfType<LogoLayer>(gametest::runningScene())->getLoader();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->getResourcesCount(), 1);
 
@@ -133,7 +123,7 @@ TEST_F(LogoScene, LoadsTheSheetsOfTheLaterScreensAndDropsOnlyItsOwn) {
     EXPECT_TRUE(loader->isIdle());
 
     host->step(320);
-    ASSERT_NE(layerOf<StartLayer>(running()), nullptr);
+    ASSERT_NE(gametest::childOfType<StartLayer>(gametest::runningScene()), nullptr);
     EXPECT_FALSE(hasFramesOf("source/logo.plist"));
     EXPECT_EQ(TextureCache::getInstance()->textureForKey("source/logo_action.png"), nullptr);
     for (const char* sheet : kSheetsForLaterScreens) EXPECT_TRUE(hasFramesOf(sheet)) << sheet;
@@ -149,7 +139,7 @@ TEST_F(LogoScene, LoaderOutlivesTheReplacedSceneAndGoesWhenDone) {
         SetUp();
         host->launch({"logo"});
         host->step(2);  // the white frame, then the sheets and the loader's start
-        LoadResources* loader = layerOf<LogoLayer>(running())->getLoader();
+        LoadResources* loader = gametest::childOfType<LogoLayer>(gametest::runningScene())->getLoader();
         ASSERT_NE(loader, nullptr);
         loader->retain();  // the test's own hold, to look at it afterwards
         TextureCache* textures = TextureCache::getInstance();
@@ -161,7 +151,7 @@ TEST_F(LogoScene, LoaderOutlivesTheReplacedSceneAndGoesWhenDone) {
         // Half a second of frames, unpaced: the loader's next step finds nothing
         // left to request while the texture, as a rule, is still decoding.
         host->step(30);
-        EXPECT_EQ(layerOf<LogoLayer>(running()), nullptr) << "the logo scene is gone";
+        EXPECT_EQ(gametest::childOfType<LogoLayer>(gametest::runningScene()), nullptr) << "the logo scene is gone";
         if (!whileLoading || textures->getPendingAsyncCount() == 1) {
             EXPECT_GT(loader->getReferenceCount(), 1u) << "only the test keeps the loader";
         }

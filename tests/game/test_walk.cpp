@@ -36,16 +36,6 @@ const Vec2 kStoryButton(270.f, 507.f), kScreenBack(460.f, 70.f);
 const Vec2 kLevel1(122.f, 650.f), kLevel2(196.f, 650.f), kLevel3(270.f, 650.f);
 const char* const kShots = "walk_screens";
 
-Scene* running() { return Director::getInstance()->getRunningScene(); }
-
-template <class T>
-T* layerOf(Scene* scene) {
-    if (!scene) return nullptr;
-    for (Node* child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-}
-
 // The stored level results of story 1, in order, as the progress file holds them.
 std::string storyOneItems(const std::string& levelFile) {
     size_t from = levelFile.find("<Story id=\"1\">");
@@ -123,7 +113,7 @@ protected:
     // the gate open again.
     template <class T>
     T* fadeTo(const char* what, const std::function<void()>& duringFade = nullptr) {
-        auto* fade = dynamic_cast<TransitionFade*>(running());
+        auto* fade = dynamic_cast<TransitionFade*>(gametest::runningScene());
         EXPECT_NE(fade, nullptr) << what << ": no fade";
         if (!fade) return nullptr;
         EXPECT_FLOAT_EQ(fade->getDuration(), 1.f) << what;
@@ -132,14 +122,14 @@ protected:
             duringFade();
         }
         int frames = 0;
-        for (; running() == fade && frames < 90; ++frames) {
+        for (; gametest::runningScene() == fade && frames < 90; ++frames) {
             EXPECT_FALSE(g_bAllowedExit) << what << ": gate open during the fade, frame " << frames;
             host->step(1);
         }
-        EXPECT_NE(running(), fade) << what << ": the fade never ended";
-        EXPECT_EQ(dynamic_cast<TransitionScene*>(running()), nullptr) << what << ": a second change started";
+        EXPECT_NE(gametest::runningScene(), fade) << what << ": the fade never ended";
+        EXPECT_EQ(dynamic_cast<TransitionScene*>(gametest::runningScene()), nullptr) << what << ": a second change started";
         EXPECT_TRUE(g_bAllowedExit) << what << ": gate still shut after the fade";
-        T* screen = layerOf<T>(running());
+        T* screen = gametest::childOfType<T>(gametest::runningScene());
         EXPECT_NE(screen, nullptr) << what << ": arrived somewhere else";
         return screen;
     }
@@ -187,14 +177,14 @@ protected:
 void Walk::logoToTitle() {
     host->launch(LaunchOptions());
     host->step(1);
-    ASSERT_NE(layerOf<LogoLayer>(running()), nullptr) << "the executable opens on the logo";
+    ASSERT_NE(gametest::childOfType<LogoLayer>(gametest::runningScene()), nullptr) << "the executable opens on the logo";
     int frames = 1;
-    for (; frames < 400 && !layerOf<StartLayer>(running()); ++frames) {
-        EXPECT_EQ(dynamic_cast<TransitionScene*>(running()), nullptr) << "the logo hands over without a fade";
+    for (; frames < 400 && !gametest::childOfType<StartLayer>(gametest::runningScene()); ++frames) {
+        EXPECT_EQ(dynamic_cast<TransitionScene*>(gametest::runningScene()), nullptr) << "the logo hands over without a fade";
         host->step(1);
     }
     EXPECT_NEAR(frames, 300, 3) << "the title comes about 5 s after launch";
-    title = layerOf<StartLayer>(running());
+    title = gametest::childOfType<StartLayer>(gametest::runningScene());
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(g_bAllowedExit);
     host->step(20);
@@ -242,9 +232,9 @@ LevelLayer* Walk::titleToLevels() {
     std::string stories = gametest::readFile(dataDir + "storyConfig.xml");
     tap(kStoryButton);
     host->step(90);
-    EXPECT_EQ(dynamic_cast<TransitionScene*>(running()), nullptr) << "a locked story opened";
+    EXPECT_EQ(dynamic_cast<TransitionScene*>(gametest::runningScene()), nullptr) << "a locked story opened";
     EXPECT_FALSE(room->isUnlocking());
-    EXPECT_EQ(layerOf<RoomLayer>(running()), room);
+    EXPECT_EQ(gametest::childOfType<RoomLayer>(gametest::runningScene()), room);
     EXPECT_EQ(gametest::readFile(dataDir + "storyConfig.xml"), stories);
     swipe(200.f, 600.f, 120.f);
     host->step(110);
@@ -262,7 +252,7 @@ void Walk::winLevelOne(LevelLayer* levels) {
     ASSERT_FALSE(levels->getLevelItems()[1]->isEnabled());
     tap(kLevel2);
     host->step(5);
-    EXPECT_EQ(layerOf<LevelLayer>(running()), levels) << "a locked level opened";
+    EXPECT_EQ(gametest::childOfType<LevelLayer>(gametest::runningScene()), levels) << "a locked level opened";
 
     tap(kLevel1);
     GameLayer* game = fadeTo<GameLayer>("levels to game", [&] {
@@ -315,7 +305,7 @@ TEST_F(Walk, FromTheLogoThroughAWonLevelToTheExitConfirmation) {
     if (HasFatalFailure()) return;
 
     // Back on the grid: level 2 opens, level 3 still refuses, and the file says so.
-    levels = layerOf<LevelLayer>(running());
+    levels = gametest::childOfType<LevelLayer>(gametest::runningScene());
     ASSERT_NE(levels, nullptr);
     EXPECT_TRUE(levels->getLevelItems()[1]->isEnabled()) << "the win did not open level 2";
     EXPECT_FALSE(levels->getLevelItems()[2]->isEnabled());
@@ -323,7 +313,7 @@ TEST_F(Walk, FromTheLogoThroughAWonLevelToTheExitConfirmation) {
     screenshot("08_levels_after_win.png");
     tap(kLevel3);
     host->step(5);
-    EXPECT_EQ(layerOf<LevelLayer>(running()), levels) << "a locked level opened";
+    EXPECT_EQ(gametest::childOfType<LevelLayer>(gametest::runningScene()), levels) << "a locked level opened";
     EXPECT_GE(starsWon, 1);
     const std::string stars = std::to_string(starsWon);
     EXPECT_EQ(storyOneItems(gametest::readFile(dataDir + "levelConfig.xml")), stars + ",0");
@@ -349,7 +339,7 @@ TEST_F(Walk, FromTheLogoThroughAWonLevelToTheExitConfirmation) {
     host->step(40);
     EXPECT_FALSE(title->isExitOpen());
     EXPECT_FALSE(host->isEnded());
-    EXPECT_EQ(layerOf<StartLayer>(running()), title);
+    EXPECT_EQ(gametest::childOfType<StartLayer>(gametest::runningScene()), title);
 }
 
 // Return from a won level of the second story must lead to that story's levels.
