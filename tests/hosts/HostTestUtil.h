@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,4 +71,14 @@ inline std::vector<std::string> listDir(const std::string& dir) {
 
 inline void registerShowcaseScene() {
     registerSceneFactory("showcase", [](const LaunchOptions&) { return ShowcaseScene::scene(); });
+}
+
+// The executable sits in the build directory, one level above the test binaries.
+inline std::string binary() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "bubble-ark";
+    std::string self(buf, static_cast<size_t>(n));
+    std::string dir = self.substr(0, self.rfind('/'));
+    return dir.substr(0, dir.rfind('/')) + "/bubble-ark";
 }

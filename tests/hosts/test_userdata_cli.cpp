@@ -15,16 +15,6 @@
 
 namespace {
 
-// The executable sits in the build directory, one level above the test binaries.
-std::string binary() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "bubble-ark";
-    std::string self(buf, static_cast<size_t>(n));
-    std::string dir = self.substr(0, self.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/bubble-ark";
-}
-
 std::string command(const std::string& args) {
     return "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec '" + binary() + "' " + args;
 }
