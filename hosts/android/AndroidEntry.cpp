@@ -1,12 +1,14 @@
-// What loading the game's library on Android does: the game's native events
-// get their way to the host activity through the virtual machine the library
-// was loaded into.
+// What loading the game's library on Android does: the VM, the host activity's
+// class and its event method are cached, and the game's native events go to the
+// activity through them.
 #include <jni.h>
 #include "android/JniEventSink.h"
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    JniRefs refs;
+    cacheJniRefs(vm, refs);
     // Lives as long as the library: the game may send events until the process ends.
-    static JniEventSink s_sink(vm);
+    static JniEventSink s_sink(refs);
     setNativeEventSink(&s_sink);
     return JNI_VERSION_1_4;
 }

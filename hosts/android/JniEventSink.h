@@ -1,18 +1,18 @@
 // The Android host's native event sink: each event is a call of the host
-// activity's static Java method, through the virtual machine the library was
-// loaded into.
+// activity's static Java method, through the references cached at load.
 #pragma once
 #include <jni.h>
 #include "NativeEventSink.h"
+#include "android/JniRefs.h"
 
 class JniEventSink : public NativeEventSink {
 public:
-    explicit JniEventSink(JavaVM* vm) : m_pJavaVM(vm) {}
-    // False without a VM, without an environment on this thread, or when the
-    // class or its method is missing; any Java exception is cleared, so the game
-    // goes on as if nothing was sent.
+    explicit JniEventSink(const JniRefs& refs) : m_tRefs(refs) {}
+    // False without a VM or environment, or when the class or its method was
+    // missing at load; any Java exception is cleared, so the game goes on as if
+    // nothing was sent.
     bool onNativeEvent(int code, const std::string& text) override;
 
 private:
-    JavaVM* m_pJavaVM;
+    JniRefs m_tRefs;
 };

@@ -19,17 +19,22 @@ void designToScreen(float x, float y, float& sx, float& sy) {
     sy = (design.height - y) * frame.height / design.height;
 }
 
-void sendDesignTouch(TouchPhase phase, float x, float y, int id) {
+void sendScreenTouch(TouchPhase phase, float sx, float sy, int id) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view) return;
-    float sx, sy;
-    designToScreen(x, y, sx, sy);
     switch (phase) {
         case TouchPhase::BEGAN: view->handleTouchesBegin(1, &id, &sx, &sy); break;
         case TouchPhase::MOVED: view->handleTouchesMove(1, &id, &sx, &sy); break;
         case TouchPhase::ENDED: view->handleTouchesEnd(1, &id, &sx, &sy); break;
         case TouchPhase::CANCELLED: view->handleTouchesCancel(1, &id, &sx, &sy); break;
     }
+}
+
+void sendDesignTouch(TouchPhase phase, float x, float y, int id) {
+    if (!Director::getInstance()->getOpenGLView()) return;
+    float sx, sy;
+    designToScreen(x, y, sx, sy);
+    sendScreenTouch(phase, sx, sy, id);
 }
 
 namespace {

@@ -9,6 +9,8 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 // Design point to window pixels (origin top left, y down) through the exact-fit view.
 void designToScreen(float x, float y, float& sx, float& sy);
 // Nothing happens while the director has no GL view.
+// A touch at window pixels (origin top left, y down), as a phone reports it.
+void sendScreenTouch(TouchPhase phase, float sx, float sy, int id);
 void sendDesignTouch(TouchPhase phase, float x, float y, int id);
 void sendBackKey();
 void sendMenuKey();

@@ -1,0 +1,6 @@
+// Test double: package facts.
+package android.content.pm;
+
+public class PackageInfo {
+    public long lastUpdateTime = 0;
+}

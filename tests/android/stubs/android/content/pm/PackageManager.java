@@ -1,0 +1,9 @@
+// Test double: the installed package's time of last update.
+package android.content.pm;
+
+public class PackageManager {
+    public static class NameNotFoundException extends Exception {
+        private static final long serialVersionUID = 1L;
+    }
+    public PackageInfo getPackageInfo(String name, int flags) throws NameNotFoundException { return new PackageInfo(); }
+}

@@ -1,0 +1,10 @@
+// Test double: an empty asset tree.
+package android.content.res;
+
+import java.io.IOException;
+import java.io.InputStream;
+
+public class AssetManager {
+    public String[] list(String path) throws IOException { return new String[0]; }
+    public InputStream open(String path) throws IOException { throw new IOException("no asset " + path); }
+}

@@ -1,0 +1,4 @@
+// Test double.
+package javax.microedition.khronos.egl;
+
+public interface EGLConfig {}

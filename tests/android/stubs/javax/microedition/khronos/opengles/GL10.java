@@ -1,0 +1,4 @@
+// Test double.
+package javax.microedition.khronos.opengles;
+
+public interface GL10 {}
