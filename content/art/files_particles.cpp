@@ -159,24 +159,32 @@ void registerJobs(Jobs& jobs) {
     jobs.text("ParticleEffects/starline.plist", plist(line, "starline.png"));
     jobs.image("ParticleEffects/starline.png", 32, 32, softDot);
 
-    // bomb prop: a burst of fire where the bomb shot lands
+    // bomb prop: a burst of fire where the bomb shot lands, flung out fast and dragged to a
+    // stop, white-yellow at the heart cooling through orange to a dark red
     Params bomb = base();
-    bomb["maxParticles"] = 120;
+    bomb["maxParticles"] = 160;
     bomb["duration"] = 0.2;
-    bomb["speed"] = 260;
-    bomb["speedVariance"] = 100;
-    bomb["gravityy"] = -100;
+    bomb["speed"] = 340;
+    bomb["speedVariance"] = 140;
+    bomb["radialAcceleration"] = -420;
+    bomb["gravityy"] = 60;
     bomb["particleLifespan"] = 0.6;
-    bomb["particleLifespanVariance"] = 0.2;
-    bomb["startParticleSize"] = 44;
-    bomb["startParticleSizeVariance"] = 16;
-    bomb["finishParticleSize"] = 10;
-    bomb["startColorGreen"] = 0.7;
-    bomb["startColorBlue"] = 0.2;
-    bomb["startColorVarianceGreen"] = 0.2;
-    bomb["finishColorGreen"] = 0.2;
-    bomb["finishColorBlue"] = 0.1;
-    bomb["emissionRate"] = 600;
+    bomb["particleLifespanVariance"] = 0.25;
+    bomb["startParticleSize"] = 52;
+    bomb["startParticleSizeVariance"] = 22;
+    bomb["finishParticleSize"] = 12;
+    bomb["finishParticleSizeVariance"] = 6;
+    bomb["rotationStartVariance"] = 180;
+    bomb["rotationEndVariance"] = 360;
+    bomb["startColorGreen"] = 0.85;
+    bomb["startColorBlue"] = 0.45;
+    bomb["startColorVarianceGreen"] = 0.15;
+    bomb["startColorVarianceBlue"] = 0.2;
+    bomb["finishColorRed"] = 0.85;
+    bomb["finishColorGreen"] = 0.18;
+    bomb["finishColorBlue"] = 0.08;
+    bomb["finishColorVarianceGreen"] = 0.1;
+    bomb["emissionRate"] = 800;
     jobs.text("ParticleEffects/bomb.plist", plist(bomb, "bomb.png"));
     jobs.image("ParticleEffects/bomb.png", 64, 64, softDot);
 

@@ -98,6 +98,7 @@ TEST_F(ArtPictures, AnimationFramesStayInsideTheirFrame) {
     const Case cases[] = {
         {"source/Start_Source.plist", "Bird_Start_%04d.png", 1, 8},
         {"effect/Game_Animate.plist", "clean_effect_%04d.png", 0, 8},
+        {"effect/Bomb_Effect.plist", "bomb_effect_%04d.png", 1, 8},
     };
     for (const Case& c : cases) {
         PackedSheet sheet(c.sheet);
