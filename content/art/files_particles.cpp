@@ -185,6 +185,7 @@ void registerJobs(Jobs& jobs) {
     bomb["finishColorBlue"] = 0.08;
     bomb["finishColorVarianceGreen"] = 0.1;
     bomb["emissionRate"] = 800;
+    bomb["blendFuncDestination"] = 771;  // plain alpha: added light would wash out to white on the sky
     jobs.text("ParticleEffects/bomb.plist", plist(bomb, "bomb.png"));
     jobs.image("ParticleEffects/bomb.png", 64, 64, softDot);
 
