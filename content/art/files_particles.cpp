@@ -81,24 +81,32 @@ void softDot(cairo_t* cr, double w, double h) {
 void registerJobs(Jobs& jobs) {
     jobs.previewName = "particles";
     // PARTICLE_BUBBLE_BURST: droplets of a bubble popping as it leaves the board
+    // (a quick spray: flung out fast, dragged and pulled down, in the board's pale blues with
+    // pink and gold among them, spinning as they shrink)
     Params burst = base();
-    burst["maxParticles"] = 30;
+    burst["maxParticles"] = 36;
     burst["duration"] = 0.05;
-    burst["speed"] = 160;
-    burst["speedVariance"] = 60;
-    burst["gravityy"] = -300;
+    burst["speed"] = 230;
+    burst["speedVariance"] = 90;
+    burst["radialAcceleration"] = -180;
+    burst["gravityy"] = -420;
     burst["particleLifespan"] = 0.5;
     burst["particleLifespanVariance"] = 0.15;
-    burst["startParticleSize"] = 18;
-    burst["startParticleSizeVariance"] = 8;
-    burst["finishParticleSize"] = 4;
-    burst["startColorRed"] = 0.75;
-    burst["startColorGreen"] = 0.92;
+    burst["startParticleSize"] = 15;  // small beads: added light over a pale sky turns big ones to white blots
+    burst["startParticleSizeVariance"] = 7;
+    burst["finishParticleSize"] = 3;
+    burst["rotationStartVariance"] = 180;
+    burst["rotationEndVariance"] = 360;
+    burst["startColorRed"] = 0.55;
+    burst["startColorGreen"] = 0.8;
     burst["startColorBlue"] = 1;
-    burst["startColorVarianceRed"] = 0.15;
-    burst["finishColorRed"] = 0.5;
+    burst["startColorAlpha"] = 0.9;
+    burst["startColorVarianceRed"] = 0.35;
+    burst["startColorVarianceGreen"] = 0.15;
+    burst["finishColorRed"] = 0.55;
     burst["finishColorGreen"] = 0.8;
-    burst["emissionRate"] = 600;  // the whole burst leaves within the short duration
+    burst["finishColorAlpha"] = 0;
+    burst["emissionRate"] = 800;  // the whole burst leaves within the short duration
     jobs.text("ParticleEffects/bubble_burst.plist", plist(burst, "bubble_burst.png"));
     jobs.image("ParticleEffects/bubble_burst.png", 32, 32, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 3);
