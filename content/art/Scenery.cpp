@@ -30,25 +30,12 @@ void drawSkyGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
 // (the circles the path was built from leave no seams inside), a gradient body and a shaded
 // underside, all at one opacity, so overlapping puffs never show through each other.
 void fillSceneryShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rgb line, double lineW, double alpha) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    cairo_new_path(cr);
-    cairo_push_group(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_append_path(cr, path);
-    setRgb(cr, line);
-    cairo_set_line_width(cr, lineW * 2);  // half of it is covered by the body below
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    const Rgb mid = mix(top, bottom, 0.5);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.62, mix(top, bottom, 0.5).r, mix(top, bottom, 0.5).g, mix(top, bottom, 0.5).b);
+    cairo_pattern_add_color_stop_rgb(g, 0.62, mid.r, mid.g, mid.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_path_destroy(path);
+    fillAsOneShape(cr, g, line, lineW, alpha);
 }
 
 void drawFluffyCloud(cairo_t* cr, double x, double y, double w, double h, double alpha, bool outline) {

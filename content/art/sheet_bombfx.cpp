@@ -21,28 +21,12 @@ void puffPath(cairo_t* cr, double cx, double cy, double r, int count, uint32_t s
     pathCircle(cr, cx, cy, r * 0.62 + grow);
 }
 
-// Fills the current path as one shape: an ink rim round the outside only, the body in a
-// radial gradient, everything at one opacity.
+// The current path as one shape with an ink rim round the outside, in a radial gradient.
 void outlinedFill(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double ow, double alpha) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    cairo_new_path(cr);
-    cairo_push_group(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_append_path(cr, path);
-    if (ow > 0) {
-        setRgb(cr, kInk);
-        cairo_set_line_width(cr, ow * 2);
-        cairo_stroke_preserve(cr);
-    }
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - r * 0.15, r * 0.05, cx, cy, r * 1.1);
     cairo_pattern_add_color_stop_rgb(g, 0, inner.r, inner.g, inner.b);
     cairo_pattern_add_color_stop_rgb(g, 1, outer.r, outer.g, outer.b);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_path_destroy(path);
+    fillAsOneShape(cr, g, kInk, ow, alpha);
 }
 
 double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
