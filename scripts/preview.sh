@@ -84,20 +84,31 @@ done
 "$CONTACT" --before "$BEFORE" --after "$AFTER" --out "$OUT/before_after_play_all.png" \
   --title "real play, half size" scale 0.5 "${pairs[@]}"
 
-# Frames whose pictures changed, enlarged where small.
-frames=()
-for n in 1 2 3 4 5 6 7 8; do frames+=(frame source/Start_Source.plist "Bird_Start_000$n.png"); done
-frames+=(frame source/Start_Source.plist Name_Start.png frame source/Start_Source.plist Name_Mark.png)
-frames+=(frame animal/Buff_Source.plist eyu.png)
-for n in 1 2 3 4 5 6; do frames+=(frame animal/SpriteAnimation.plist "Crocodile/Smile/Smile000$n.png"); done
-frames+=(frame animal/Buff_Source.plist buff_needle_thorn.png frame animal/Buff_Source.plist buff_needle_thorn0005.png)
-frames+=(frame game/Game.plist meadow.png frame game/Game.plist can_shoot_num_dialog.png file fonts/digital_step.png)
-frames+=(frame game/Game.plist dialog_back.png frame game/Game.plist dialog_1_1.png)
-for n in 0 1 2 3 4 5 6 7 8; do frames+=(frame effect/Game_Animate.plist "clean_effect_000$n.png"); done
-for n in 1 2 3 4 5 6 7 8; do frames+=(frame effect/Bomb_Effect.plist "bomb_effect_000$n.png"); done
-frames+=(file ParticleEffects/bubble_burst.png file ParticleEffects/bomb.png)
-frames+=(frame source/Level_Source.plist Cloud.png frame source/Start_Source.plist BackGround.png)
-frames+=(frame game/Game_StoryBackGround.plist gamebg_story3.png frame game/Game_StoryBackGround.plist gamebg_story6.png)
-"$CONTACT" --before "$BEFORE" --after "$AFTER" --out "$OUT/before_after_frames.png" --title "changed frames" \
-  "${frames[@]}"
+# Frames whose pictures changed, enlarged where small, one sheet per group.
+frames() {
+  local name=$1 title=$2
+  shift 2
+  "$CONTACT" --before "$BEFORE" --after "$AFTER" --out "$OUT/before_after_frames_$name.png" --title "$title" "$@"
+}
+title=(scale 1.5)
+for n in 1 2 3 4 5 6 7 8; do title+=(frame source/Start_Source.plist "Bird_Start_000$n.png"); done
+title+=(scale 1 frame source/Start_Source.plist Name_Start.png frame source/Start_Source.plist Name_Mark.png)
+frames title "title bird and name" "${title[@]}"
+board=(frame animal/Buff_Source.plist eyu.png)
+for n in 1 2 3 4 5 6; do board+=(frame animal/SpriteAnimation.plist "Crocodile/Smile/Smile000$n.png"); done
+board+=(frame animal/Buff_Source.plist buff_needle_thorn.png frame animal/Buff_Source.plist buff_needle_thorn0005.png)
+board+=(frame game/Game.plist dialog_back.png frame game/Game.plist dialog_1_1.png)
+frames board "board pictures and the hint card" "${board[@]}"
+frames hud "launcher strip and shots left" frame game/Game.plist meadow.png \
+  frame game/Game.plist can_shoot_num_dialog.png file fonts/digital_step.png
+effects=(scale 2)
+for n in 0 1 2 3 4 5 6 7 8; do effects+=(frame effect/Game_Animate.plist "clean_effect_000$n.png"); done
+effects+=(scale 4 file ParticleEffects/bubble_burst.png file ParticleEffects/bomb.png)
+frames clean "clean effect and burst particles" "${effects[@]}"
+bomb=(scale 1)
+for n in 1 2 3 4 5 6 7 8; do bomb+=(frame effect/Bomb_Effect.plist "bomb_effect_000$n.png"); done
+frames bomb "time bomb explosion" "${bomb[@]}"
+frames scenery "clouds and smoke" frame source/Level_Source.plist Cloud.png frame game/Game.plist yun1.png \
+  scale 0.5 frame source/Start_Source.plist BackGround.png \
+  frame game/Game_StoryBackGround.plist gamebg_story3.png frame game/Game_StoryBackGround.plist gamebg_story6.png
 echo "preview: sheets in $OUT"

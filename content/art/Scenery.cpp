@@ -2,6 +2,7 @@
 // out of the board's middle so bubbles keep reading over it.
 #include "Scenery.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -41,10 +42,10 @@ void fillSceneryShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rg
 void drawFluffyCloud(cairo_t* cr, double x, double y, double w, double h, double alpha, bool outline) {
     // a row of overlapping puffs on a flat base, drawn as one shape
     cairo_new_path(cr);
-    const double puffs[][3] = {{0.2, 0.6, 0.3}, {0.4, 0.42, 0.4}, {0.63, 0.4, 0.4}, {0.82, 0.6, 0.28}};
+    const double puffs[][3] = {{0.2, 0.62, 0.3}, {0.4, 0.47, 0.4}, {0.63, 0.45, 0.4}, {0.82, 0.62, 0.28}};
     for (const auto& p : puffs) pathCircle(cr, x + p[0] * w, y + p[1] * h, p[2] * h);
     pathRoundRect(cr, x + w * 0.06, y + h * 0.52, w * 0.88, h * 0.4, h * 0.2);
-    const double lineW = outline ? std::max(1.5, h * 0.035) : 0;
+    const double lineW = outline ? std::clamp(h * 0.03, 1.5, 3.0) : 0;  // stays inside the box's top
     fillSceneryShape(cr, y, y + h * 0.92, {1, 1, 1}, hex(0xcfdcf2), hex(0x8fa6cc), lineW, alpha);
 }
 

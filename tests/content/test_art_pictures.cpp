@@ -91,14 +91,17 @@ protected:
     }
 };
 
-// Animations whose pictures must keep clear of their frame's edge: a wing, a ring or a
-// blast that reaches the edge is cut off on screen.
+// Pictures that must keep clear of their frame's edge: a wing, a ring, a blast or a cloud's
+// top that reaches the edge is cut off on screen.
 TEST_F(ArtPictures, AnimationFramesStayInsideTheirFrame) {
     struct Case { const char* sheet; const char* pattern; int first, last; };
     const Case cases[] = {
         {"source/Start_Source.plist", "Bird_Start_%04d.png", 1, 8},
         {"effect/Game_Animate.plist", "clean_effect_%04d.png", 0, 8},
         {"effect/Bomb_Effect.plist", "bomb_effect_%04d.png", 1, 8},
+        {"source/Level_Source.plist", "Cloud.png", 0, 0},
+        {"game/Game.plist", "yun1.png", 0, 0},
+        {"game/Game.plist", "yun2.png", 0, 0},
     };
     for (const Case& c : cases) {
         PackedSheet sheet(c.sheet);
