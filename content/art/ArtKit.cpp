@@ -110,6 +110,26 @@ void flatFill(cairo_t* cr, Rgb c, double a, double ow) {
     fillWithOutline(cr, ow);
 }
 
+void fillAsOneShape(cairo_t* cr, cairo_pattern_t* body, Rgb line, double ow, double alpha) {
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    cairo_push_group(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_append_path(cr, path);
+    if (ow > 0) {
+        setRgb(cr, line);
+        cairo_set_line_width(cr, ow * 2);  // the inner half is covered by the body
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_path_destroy(path);
+}
+
 void fillLinearRect(cairo_t* cr, double w, double h, double x1, double y1, std::initializer_list<ColorStop> stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, x1, y1);
     for (const ColorStop& s : stops) cairo_pattern_add_color_stop_rgba(p, s.offset, s.r, s.g, s.b, s.a);

@@ -39,6 +39,10 @@ void softFill(cairo_t* cr, Rgb base, double y0, double y1, double ow, double lig
 // Radial variant, light centre at (cx, cy) offset up-left.
 void softFillRadial(cairo_t* cr, Rgb base, double cx, double cy, double r, double ow);
 void flatFill(cairo_t* cr, Rgb c, double a, double ow);
+// Fills the current path (many overlapping circles, say) as one shape and clears the path: an
+// outline of width `ow` in `line` round the outside only (0 = none), the body in `body` (which
+// it destroys), the whole at one opacity, so no seam or overlap shows inside.
+void fillAsOneShape(cairo_t* cr, cairo_pattern_t* body, Rgb line, double ow, double alpha);
 
 // One colour stop of a gradient: offset 0..1, colour and alpha.
 struct ColorStop {

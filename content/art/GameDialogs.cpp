@@ -102,6 +102,17 @@ void hintElement(cairo_t* cr, double w, double h, int element) {
     }
 }
 
+// The hint's card: a blue plate whose top band, above the hint picture (which the scene
+// sets 30 px below the top), carries a "New!" tag drawn wholly inside the card's border.
+void hintBack(cairo_t* cr, double w, double h) {
+    pathRoundRect(cr, 4, 4, w - 8, h - 8, 22);
+    softFill(cr, hex(0x4a9af0), 0, h, 3.5, 0.3, 0.25);
+    const double tagX = 20, tagY = 9, tagW = 62, tagH = 19;
+    pathRoundRect(cr, tagX, tagY, tagW, tagH, tagH / 2);
+    softFill(cr, hex(0xff6a5a), tagY, tagY + tagH, 2, 0.35, 0.2);
+    drawText(cr, "New!", FontKind::Title, 14, tagX + tagW / 2, tagY + tagH / 2, {1, 1, 1}, 2, tagW - 10);
+}
+
 void victoryBg(cairo_t* cr, double w, double h) {
     // rows in picture pixels (the dialog's origin is the centre, y up): level number at
     // y 25, score at -23, coins at -74, buttons at -135; the stars overlap the top edge
@@ -198,9 +209,7 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
     // a hint on its card, as the scene shows it
     cairo_save(cr);
     cairo_translate(cr, 90, 660);
-    pathRoundRect(cr, 4, 4, 292, 212, 22);
-    softFill(cr, hex(0x4a9af0), 0, 220, 3.5, 0.3, 0.25);
-    drawText(cr, "New!", FontKind::Title, 18, 40, 17, {1, 1, 1}, 2.5);
+    hintBack(cr, 300, 220);
     cairo_translate(cr, 13, 220 - 29.5 - 160);
     static const std::vector<std::string> lines = {"Pops any bubble shot", "next to it. Aim away!"};
     hintCard(cr, 274, 160, "Needle ball", lines, [](cairo_t* c, double ew, double eh) { hintElement(c, ew, eh, 1); });
@@ -208,11 +217,7 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
 }
 
 void addDialogFrames(Sheet& s) {
-    s.add("dialog_back.png", 300, 220, [](cairo_t* cr, double w, double h) {
-        pathRoundRect(cr, 4, 4, w - 8, h - 8, 22);
-        softFill(cr, hex(0x4a9af0), 0, h, 3.5, 0.3, 0.25);
-        drawText(cr, "New!", FontKind::Title, 18, 40, 17, {1, 1, 1}, 2.5);
-    });
+    s.add("dialog_back.png", 300, 220, hintBack);
     static const std::vector<Hint> hints = {
         {"dialog_0_1.png", "All clear!", {"No clouds to blow", "away right now."}, 0},
         {"dialog_1_1.png", "Needle ball", {"Pops any bubble shot", "next to it. Aim away!"}, 1},

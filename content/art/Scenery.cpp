@@ -2,6 +2,7 @@
 // out of the board's middle so bubbles keep reading over it.
 #include "Scenery.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -26,24 +27,26 @@ void drawSkyGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
     cairo_pattern_destroy(p);
 }
 
+// Fills the current path as one flat scenery shape: a soft outline round the outside only
+// (the circles the path was built from leave no seams inside), a gradient body and a shaded
+// underside, all at one opacity, so overlapping puffs never show through each other.
+void fillSceneryShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rgb line, double lineW, double alpha) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    const Rgb mid = mix(top, bottom, 0.5);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.62, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    fillAsOneShape(cr, g, line, lineW, alpha);
+}
+
 void drawFluffyCloud(cairo_t* cr, double x, double y, double w, double h, double alpha, bool outline) {
-    // a row of overlapping puffs on a flat base
+    // a row of overlapping puffs on a flat base, drawn as one shape
     cairo_new_path(cr);
-    const double puffs[][3] = {{0.18, 0.62, 0.3}, {0.38, 0.42, 0.4}, {0.62, 0.38, 0.42}, {0.82, 0.6, 0.3}};
+    const double puffs[][3] = {{0.2, 0.62, 0.3}, {0.4, 0.47, 0.4}, {0.63, 0.45, 0.4}, {0.82, 0.62, 0.28}};
     for (const auto& p : puffs) pathCircle(cr, x + p[0] * w, y + p[1] * h, p[2] * h);
-    pathRoundRect(cr, x + w * 0.08, y + h * 0.5, w * 0.84, h * 0.42, h * 0.21);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    if (outline) {
-        setRgb(cr, hex(0x6b86b8), 0.55 * alpha);
-        cairo_set_line_width(cr, std::max(2.0, h * 0.05));
-        cairo_stroke_preserve(cr);
-    }
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.86, 0.91, 1, alpha);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    pathRoundRect(cr, x + w * 0.06, y + h * 0.52, w * 0.88, h * 0.4, h * 0.2);
+    const double lineW = outline ? std::clamp(h * 0.03, 1.5, 3.0) : 0;  // stays inside the box's top
+    fillSceneryShape(cr, y, y + h * 0.92, {1, 1, 1}, hex(0xcfdcf2), hex(0x8fa6cc), lineW, alpha);
 }
 
 void drawSun(cairo_t* cr, double cx, double cy, double r) {
@@ -367,11 +370,14 @@ void drawStoryBackground(cairo_t* cr, int story, double w, double h) {
                 cairo_set_line_width(cr, 4);
                 cairo_stroke(cr);
             }
-            for (int i = 0; i < 5; ++i) {  // smoke puffs
-                pathCircle(cr, w * 0.5 + (i - 2) * 36, h * 0.38 - (i % 2) * 30, 36 + 8 * (i % 3));
-                setRgb(cr, hex(0x8a7a8a), 0.55);
-                cairo_fill(cr);
+            // one plume of smoke rising from the crater and drifting right, widening as it
+            // climbs: a single soft shape, not a cluster of round puffs
+            cairo_new_path(cr);
+            for (int i = 0; i < 12; ++i) {
+                const double t = i / 11.0;
+                pathCircle(cr, w * (0.5 + 0.1 * t * t) + 6 * std::sin(t * 7), h * (0.44 - 0.13 * t), 16 + 34 * t);
             }
+            fillSceneryShape(cr, h * 0.26, h * 0.46, hex(0xb0a0aa), hex(0x7a6874), hex(0x4a3a48), 2, 0.62);
             hills(cr, w, h * 0.9, 40, 1.6, 0.9, hex(0x4a3038), 3);
             for (int i = 0; i < 6; ++i) {  // glowing cracks in the ground
                 double gx = rng.range(20, w - 40), gy = rng.range(h * 0.92, h * 0.98);

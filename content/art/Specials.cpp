@@ -201,28 +201,40 @@ void drawFrozenBall(cairo_t* cr, double cx, double cy, double r, double phase) {
 }
 
 void drawNeedleBall(cairo_t* cr, double cx, double cy, double r, double spike) {
-    double ow = std::max(1.6, r * 0.06);
-    double br = r * 0.6;
-    int n = 12;
-    cairo_new_path(cr);
-    for (int i = 0; i < n * 2; ++i) {
-        double a = i * M_PI / n - M_PI / 2;
-        double rr = (i % 2) ? br * 0.95 : br + (r - br) * spike;
-        if (i == 0) cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    // a cold steel ball bristling with long thin needles, two rings of them at different
+    // lengths: nothing of the warm round sun with its short rays
+    double ow = std::max(1.4, r * 0.05);
+    double br = r * 0.5;
+    const Rgb steel = hex(0x4f5f86), needle = hex(0xe8eef8);
+    for (int ring = 0; ring < 2; ++ring) {
+        const int n = 10;
+        const double len = ring == 0 ? br + (r * 0.98 - br) * spike : br + (r * 0.78 - br) * spike;
+        const double half = ring == 0 ? 0.11 : 0.13;  // half the needle's base angle
+        for (int i = 0; i < n; ++i) {
+            const double a = (i + (ring == 0 ? 0.0 : 0.5)) * 2 * M_PI / n - M_PI / 2;
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx + br * 0.85 * std::cos(a - half), cy + br * 0.85 * std::sin(a - half));
+            cairo_line_to(cr, cx + len * std::cos(a), cy + len * std::sin(a));
+            cairo_line_to(cr, cx + br * 0.85 * std::cos(a + half), cy + br * 0.85 * std::sin(a + half));
+            cairo_close_path(cr);
+            setRgb(cr, ring == 0 ? needle : darken(needle, 0.18));
+            cairo_fill_preserve(cr);
+            setRgb(cr, kInk);
+            cairo_set_line_width(cr, ow * 0.8);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        }
     }
-    cairo_close_path(cr);
-    softFill(cr, hex(0xc9ced8), cy - r, cy + r, ow);
     pathCircle(cr, cx, cy, br);
-    softFillRadial(cr, hex(0xe0791f), cx, cy, br, ow);
-    // dots of the cactus-like skin
-    for (int i = 0; i < 5; ++i) {
-        double a = i * 2 * M_PI / 5 + 0.3;
-        pathCircle(cr, cx + std::cos(a) * br * 0.5, cy + std::sin(a) * br * 0.5, br * 0.09);
-        setRgb(cr, hex(0x7a3b0a), 0.8);
+    softFillRadial(cr, steel, cx, cy, br, ow);
+    // rivets where the needles sit in the ball
+    for (int i = 0; i < 6; ++i) {
+        double a = i * 2 * M_PI / 6 + 0.5;
+        pathCircle(cr, cx + std::cos(a) * br * 0.55, cy + std::sin(a) * br * 0.55, br * 0.1);
+        setRgb(cr, darken(steel, 0.45), 0.9);
         cairo_fill(cr);
     }
-    gloss(cr, cx - br * 0.35, cy - br * 0.45, br * 0.35, br * 0.18, 0.7);
+    gloss(cr, cx - br * 0.35, cy - br * 0.45, br * 0.38, br * 0.2, 0.75);
 }
 
 void drawSwirl(cairo_t* cr, double cx, double cy, double r, double turn) {

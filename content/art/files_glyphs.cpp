@@ -60,7 +60,9 @@ void digitPictures(Jobs& jobs, const std::string& key, int gw, int gh, GlyphStyl
 void registerJobs(Jobs& jobs) {
     jobs.previewName = "fonts_and_digits";
     const Rgb white = {1, 1, 1};
-    glyphSheet(jobs, "fonts/digital_step.png", 14, 15, {white, hex(0xd8ecff), 1.0, 0.09});
+    // shots left and prop counts: small, so white with a heavy outline that reads on the navy
+    // plate and on the red badges alike
+    glyphSheet(jobs, "fonts/digital_step.png", 14, 15, {white, hex(0xfff0b0), 1.0, 0.14});
     glyphSheet(jobs, "fonts/digital_score.png", 19, 27, {hex(0xfff3a0), hex(0xffb020), 0.95, 0.08});
     glyphSheet(jobs, "fonts/digital.png", 39, 41, {hex(0xffe070), hex(0xff5a2a), 0.95, 0.08});
     glyphSheet(jobs, "fonts/digital_delay_time.png", 23, 26, {hex(0xff7060), hex(0xc01a1a), 0.95, 0.07});

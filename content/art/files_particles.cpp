@@ -81,24 +81,32 @@ void softDot(cairo_t* cr, double w, double h) {
 void registerJobs(Jobs& jobs) {
     jobs.previewName = "particles";
     // PARTICLE_BUBBLE_BURST: droplets of a bubble popping as it leaves the board
+    // (a quick spray: flung out fast, dragged and pulled down, in the board's pale blues with
+    // pink and gold among them, spinning as they shrink)
     Params burst = base();
-    burst["maxParticles"] = 30;
+    burst["maxParticles"] = 36;
     burst["duration"] = 0.05;
-    burst["speed"] = 160;
-    burst["speedVariance"] = 60;
-    burst["gravityy"] = -300;
+    burst["speed"] = 230;
+    burst["speedVariance"] = 90;
+    burst["radialAcceleration"] = -180;
+    burst["gravityy"] = -420;
     burst["particleLifespan"] = 0.5;
     burst["particleLifespanVariance"] = 0.15;
-    burst["startParticleSize"] = 18;
-    burst["startParticleSizeVariance"] = 8;
-    burst["finishParticleSize"] = 4;
-    burst["startColorRed"] = 0.75;
-    burst["startColorGreen"] = 0.92;
+    burst["startParticleSize"] = 15;  // small beads: added light over a pale sky turns big ones to white blots
+    burst["startParticleSizeVariance"] = 7;
+    burst["finishParticleSize"] = 3;
+    burst["rotationStartVariance"] = 180;
+    burst["rotationEndVariance"] = 360;
+    burst["startColorRed"] = 0.55;
+    burst["startColorGreen"] = 0.8;
     burst["startColorBlue"] = 1;
-    burst["startColorVarianceRed"] = 0.15;
-    burst["finishColorRed"] = 0.5;
+    burst["startColorAlpha"] = 0.9;
+    burst["startColorVarianceRed"] = 0.35;
+    burst["startColorVarianceGreen"] = 0.15;
+    burst["finishColorRed"] = 0.55;
     burst["finishColorGreen"] = 0.8;
-    burst["emissionRate"] = 600;  // the whole burst leaves within the short duration
+    burst["finishColorAlpha"] = 0;
+    burst["emissionRate"] = 800;  // the whole burst leaves within the short duration
     jobs.text("ParticleEffects/bubble_burst.plist", plist(burst, "bubble_burst.png"));
     jobs.image("ParticleEffects/bubble_burst.png", 32, 32, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 3);
@@ -159,24 +167,33 @@ void registerJobs(Jobs& jobs) {
     jobs.text("ParticleEffects/starline.plist", plist(line, "starline.png"));
     jobs.image("ParticleEffects/starline.png", 32, 32, softDot);
 
-    // bomb prop: a burst of fire where the bomb shot lands
+    // bomb prop: a burst of fire where the bomb shot lands, flung out fast and dragged to a
+    // stop, white-yellow at the heart cooling through orange to a dark red
     Params bomb = base();
-    bomb["maxParticles"] = 120;
+    bomb["maxParticles"] = 160;
     bomb["duration"] = 0.2;
-    bomb["speed"] = 260;
-    bomb["speedVariance"] = 100;
-    bomb["gravityy"] = -100;
+    bomb["speed"] = 340;
+    bomb["speedVariance"] = 140;
+    bomb["radialAcceleration"] = -420;
+    bomb["gravityy"] = 60;
     bomb["particleLifespan"] = 0.6;
-    bomb["particleLifespanVariance"] = 0.2;
-    bomb["startParticleSize"] = 44;
-    bomb["startParticleSizeVariance"] = 16;
-    bomb["finishParticleSize"] = 10;
-    bomb["startColorGreen"] = 0.7;
-    bomb["startColorBlue"] = 0.2;
-    bomb["startColorVarianceGreen"] = 0.2;
-    bomb["finishColorGreen"] = 0.2;
-    bomb["finishColorBlue"] = 0.1;
-    bomb["emissionRate"] = 600;
+    bomb["particleLifespanVariance"] = 0.25;
+    bomb["startParticleSize"] = 52;
+    bomb["startParticleSizeVariance"] = 22;
+    bomb["finishParticleSize"] = 12;
+    bomb["finishParticleSizeVariance"] = 6;
+    bomb["rotationStartVariance"] = 180;
+    bomb["rotationEndVariance"] = 360;
+    bomb["startColorGreen"] = 0.85;
+    bomb["startColorBlue"] = 0.45;
+    bomb["startColorVarianceGreen"] = 0.15;
+    bomb["startColorVarianceBlue"] = 0.2;
+    bomb["finishColorRed"] = 0.85;
+    bomb["finishColorGreen"] = 0.18;
+    bomb["finishColorBlue"] = 0.08;
+    bomb["finishColorVarianceGreen"] = 0.1;
+    bomb["emissionRate"] = 800;
+    bomb["blendFuncDestination"] = 771;  // plain alpha: added light would wash out to white on the sky
     jobs.text("ParticleEffects/bomb.plist", plist(bomb, "bomb.png"));
     jobs.image("ParticleEffects/bomb.png", 64, 64, softDot);
 

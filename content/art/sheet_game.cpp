@@ -55,22 +55,55 @@ void upperCloud(cairo_t* cr, double w, double h) {
     softFill(cr, hex(0x3a5fa8), 26, 64, 2.5, 0.2, 0.3);
 }
 
+// The launcher's strip: the ark's deck, the one place every story's launcher stands on, so it
+// fits the forest as well as the sea floor, the snow and the volcano. A rail along the top,
+// plank boards below with their seams, grain and nail heads.
 void meadow(cairo_t* cr, double w, double h) {
-    drawGrassStrip(cr, -5, 0, w + 10, h, hex(0x6cc04a));
-    Rng rng(5);
-    for (int i = 0; i < 14; ++i) {
-        double x = rng.range(10, w - 10), y = rng.range(h * 0.45, h * 0.9);
-        Rgb c = i % 3 == 0 ? hex(0xffe04a) : i % 3 == 1 ? hex(0xff8ab0) : hex(0xffffff);
-        for (int k = 0; k < 5; ++k) {
-            double a = k * 2 * M_PI / 5;
-            pathCircle(cr, x + std::cos(a) * 4, y + std::sin(a) * 4, 3.2);
-            setRgb(cr, c);
-            cairo_fill(cr);
+    const Rgb wood = hex(0xc08a52), dark = darken(wood, 0.35);
+    const double railY = 14, railH = 16, deckY = railY + railH - 2;
+    // the boards
+    const int planks = 4;
+    const double ph = (h - deckY) / planks;
+    for (int i = 0; i < planks; ++i) {
+        const double y = deckY + i * ph;
+        cairo_rectangle(cr, -2, y, w + 4, ph);
+        softFill(cr, i % 2 ? darken(wood, 0.06) : wood, y, y + ph, 0, 0.18, 0.18);
+        // butt joints, staggered from board to board
+        for (double x = (i % 2 ? 40 : 110); x < w; x += 150) {
+            cairo_move_to(cr, x, y + 2);
+            cairo_line_to(cr, x, y + ph - 2);
+            pathCircle(cr, x - 7, y + ph / 2, 1.8);
+            pathCircle(cr, x + 7, y + ph / 2, 1.8);
         }
-        pathCircle(cr, x, y, 2.5);
-        setRgb(cr, hex(0xf0a020));
-        cairo_fill(cr);
+        setRgb(cr, dark, 0.7);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, -2, y + ph);
+        cairo_line_to(cr, w + 2, y + ph);
+        setRgb(cr, dark, 0.85);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
     }
+    Rng rng(5);
+    for (int i = 0; i < 22; ++i) {  // wood grain
+        const double y = deckY + rng.range(4, h - deckY - 4), x = rng.range(0, w - 60), len = rng.range(30, 80);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + len * 0.3, y - 2, x + len * 0.7, y + 2, x + len, y);
+    }
+    setRgb(cr, darken(wood, 0.2), 0.45);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // posts and the rail on them
+    for (double x = 30; x < w; x += 120) {
+        pathRoundRect(cr, x - 6, 2, 12, railY + 6, 4);
+        softFill(cr, darken(wood, 0.15), 2, railY + 8, 2.5);
+    }
+    pathRoundRect(cr, -8, railY, w + 16, railH, railH / 2);
+    softFill(cr, lighten(wood, 0.08), railY, railY + railH, 3, 0.4, 0.2);
+    // the deck's shadow under the rail
+    cairo_rectangle(cr, -2, railY + railH + 1, w + 4, 5);
+    setRgb(cr, dark, 0.3);
+    cairo_fill(cr);
 }
 
 void bottomBracket(cairo_t* cr, double w, double h) {

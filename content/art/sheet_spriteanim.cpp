@@ -29,6 +29,7 @@ Box inkBox(int colour, const FacePose& pose) {
 
 struct Fit {
     double scale = 1, dx = 0, dy = 0;
+    double motion = 1;  // share of the hop, shake and squash that is played
 };
 
 // The largest scale (at most 1) at which [lo, hi], moved by `shift`, stays within +-room.
@@ -39,21 +40,39 @@ double fitScale(double lo, double hi, double shift, double room) {
     return s;
 }
 
-// One fit for all six frames of an expression: hops, shakes and open jaws must stay inside the
-// frame, and a fit that changed from frame to frame would make the animal pulse. A lopsided
-// reach (a jaw dropping) is met by nudging the animal a few pixels rather than shrinking it.
-Fit sequenceFit(int colour, Expression e) {
+FacePose damped(FacePose p, double motion) {
+    p.dx *= motion;
+    p.dy *= motion;
+    p.squash *= motion;
+    return p;
+}
+
+Fit fitFor(int colour, Expression e, double motion) {
     Box u;
     for (int n = 1; n <= 6; ++n) {
-        Box b = inkBox(colour, expressionFrame(e, n));
+        Box b = inkBox(colour, damped(expressionFrame(e, n), motion));
         u = {std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)};
     }
     const double room = kFrame / 2.0 - 1, nudge = 4;
     Fit f;
+    f.motion = motion;
     f.dx = std::clamp(-(u.x0 + u.x1) / 2, -nudge, nudge);
     f.dy = std::clamp(-(u.y0 + u.y1) / 2, -nudge, nudge);
     f.scale = std::min(fitScale(u.x0, u.x1, f.dx, room), fitScale(u.y0, u.y1, f.dy, room));
     return f;
+}
+
+// One fit for all six frames of an expression: hops, shakes and open jaws must stay inside the
+// frame, and a fit that changed from frame to frame would make the animal pulse. The animal
+// keeps the size of its board picture, which it replaces when the animation starts (a smaller
+// animal would pop in): a motion that would leave the frame is played smaller instead, and only
+// an animal that overflows even standing still is shrunk.
+Fit sequenceFit(int colour, Expression e) {
+    for (double motion = 1; motion > 0; motion -= 0.125) {
+        Fit f = fitFor(colour, e, motion);
+        if (f.scale >= 0.995) return f;
+    }
+    return fitFor(colour, e, 0);
 }
 
 // size is the frame's size; the fit was measured at kFrame and scales with it
@@ -77,7 +96,7 @@ void registerJobs(Jobs& jobs) {
                 char name[96];
                 std::snprintf(name, sizeof name, "%s/%s/%s%04d.png", animalFolder(c), expressionName(e),
                               expressionName(e), n);
-                FacePose pose = expressionFrame(e, n);
+                FacePose pose = damped(expressionFrame(e, n), fit.motion);
                 s.add(name, kFrame, kFrame, [c, pose, fit](cairo_t* cr, double w, double h) {
                     drawFitted(cr, c, w / 2, h / 2, w, fit, pose);
                 });
@@ -95,7 +114,8 @@ void registerJobs(Jobs& jobs) {
                 drawText(cr, std::string(animalFolder(c)) + " " + expressionName(exprs[e]), FontKind::Body, 16, 60,
                          row * 170 + 85, kInk, 0, 110);
                 for (int n = 1; n <= 6; ++n)
-                    drawFitted(cr, c, 120 + (n - 1) * 170 + 85, row * 170 + 85, 162, fit, expressionFrame(exprs[e], n));
+                    drawFitted(cr, c, 120 + (n - 1) * 170 + 85, row * 170 + 85, 162, fit,
+                               damped(expressionFrame(exprs[e], n), fit.motion));
             }
     });
 }

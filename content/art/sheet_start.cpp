@@ -65,13 +65,26 @@ void titleBackground(cairo_t* cr, double w, double h) {
     }
 }
 
+// Where the title screen puts the sparkle badge over the name, in the name's frame pixels.
+const double kMarkX = 320, kMarkY = 63, kMarkClear = 40;
+
 void nameStart(cairo_t* cr, double w, double h) {
-    // the game's name: two words on a bubbly plate
-    for (int i = 0; i < 7; ++i) drawBubbleShell(cr, 40 + i * 65, h * 0.5 + (i % 2 ? 30 : -30), 26);
-    drawText(cr, "Bubble", FontKind::Title, 96, w / 2 + 4, h * 0.3 + 5, kInk, 9, w - 40, kInk);
-    drawTextGradient(cr, "Bubble", FontKind::Title, 96, w / 2, h * 0.3, hex(0xfff07a), hex(0xff8a1a), 7, w - 40);
-    drawText(cr, "Ark", FontKind::Title, 110, w / 2 + 4, h * 0.72 + 5, kInk, 10, w - 40, kInk);
-    drawTextGradient(cr, "Ark", FontKind::Title, 110, w / 2, h * 0.72, hex(0x9ae0ff), hex(0x2a7ae0), 8, w - 40);
+    // the game's name in two staggered words, "Bubble" up left and "Ark" down right, so the
+    // sparkle badge the title screen sets over the name sits in the open corner between them
+    // and never on a letter (on the "l" it read as a dot or an accent)
+    for (int i = 0; i < 7; ++i) {
+        const double bx = 40 + i * 65, by = h * 0.5 + (i % 2 ? 30 : -30);
+        if (std::hypot(bx - kMarkX, by - kMarkY) < kMarkClear + 26) continue;
+        drawBubbleShell(cr, bx, by, 26);
+    }
+    const double bubbleW = kMarkX - kMarkClear - 12, bubbleCx = 12 + bubbleW / 2;
+    const double bubbleSize = fitTextSize(cr, "Bubble", FontKind::Title, bubbleW, h * 0.42);
+    drawText(cr, "Bubble", FontKind::Title, bubbleSize, bubbleCx + 4, h * 0.3 + 5, kInk, 9, bubbleW, kInk);
+    drawTextGradient(cr, "Bubble", FontKind::Title, bubbleSize, bubbleCx, h * 0.3, hex(0xfff07a), hex(0xff8a1a), 7,
+                     bubbleW);
+    const double arkCx = w * 0.62;
+    drawText(cr, "Ark", FontKind::Title, 118, arkCx + 4, h * 0.72 + 5, kInk, 10, w - 40, kInk);
+    drawTextGradient(cr, "Ark", FontKind::Title, 118, arkCx, h * 0.72, hex(0x9ae0ff), hex(0x2a7ae0), 8, w - 40);
 }
 
 void nameMark(cairo_t* cr, double w, double h) {
@@ -83,21 +96,26 @@ void nameMark(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
+// The flapping bird's frame: wide enough for the wing tips at every angle of the beat.
+const int kBirdW = 230, kBirdH = 150;
+
 void birdStart(cairo_t* cr, double w, double h, int n) {
-    // the title bird flaps: wing angle over eight frames
+    // the title bird flaps: wing angle over eight frames; the body is sized by the frame's
+    // height, the wings reach out sideways into the frame's spare width
+    const double body = h * 1.13;
     double a = std::sin((n - 1) / 8.0 * 2 * M_PI);
     for (int s = -1; s <= 1; s += 2) {
         cairo_save(cr);
-        cairo_translate(cr, w / 2 + s * w * 0.3, h * 0.5);
+        cairo_translate(cr, w / 2 + s * body * 0.3, h * 0.5);
         cairo_rotate(cr, s * (-0.6 - 0.7 * a));
-        pathEllipse(cr, s * w * 0.14, 0, w * 0.18, h * 0.08);
+        pathEllipse(cr, s * body * 0.14, 0, body * 0.18, h * 0.08);
         softFill(cr, darken(animalColour(0), 0.1), -h * 0.1, h * 0.1, 3);
         cairo_restore(cr);
     }
     FacePose p;
     p.expr = Expression::Smile;
     p.k = 0.4;
-    drawAnimal(cr, 0, w / 2, h / 2 + 4, w * 0.66, p);
+    drawAnimal(cr, 0, w / 2, h / 2 + 4, body * 0.66, p);
 }
 
 void exitPanel(cairo_t* cr, double w, double h) {
@@ -169,7 +187,7 @@ void registerJobs(Jobs& jobs) {
     for (int n = 1; n <= 8; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "Bird_Start_%04d.png", n);
-        s.add(name, 170, 150, [n](cairo_t* cr, double w, double h) { birdStart(cr, w, h, n); });
+        s.add(name, kBirdW, kBirdH, [n](cairo_t* cr, double w, double h) { birdStart(cr, w, h, n); });
     }
     s.add("Dolphin_Start.png", 200, 200, [](cairo_t* cr, double w, double h) {
         FacePose p; p.expr = Expression::Smile; p.k = 0.4;
@@ -226,7 +244,7 @@ void registerJobs(Jobs& jobs) {
             cairo_restore(cr);
         };
         titleBackground(cr, 540, 960);
-        put(168, 168, 170, 150, [](cairo_t* c, double pw, double ph) { birdStart(c, pw, ph, 1); });
+        put(168, 168, kBirdW, kBirdH, [](cairo_t* c, double pw, double ph) { birdStart(c, pw, ph, 1); });
         put(440, 142, 200, 200, [](cairo_t* c, double pw, double ph) {
             FacePose p; p.expr = Expression::Smile; p.k = 0.4; drawAnimal(c, 1, pw / 2, ph / 2, pw * 0.95, p); });
         put(400, 292, 170, 190, [](cairo_t* c, double pw, double ph) {

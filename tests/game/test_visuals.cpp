@@ -2,6 +2,7 @@
 // action, per-character numbers and the score bar. They run in a real scene
 // with the engine's scheduler but draw nothing.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -209,6 +210,44 @@ TEST_F(VisualsTest, CollisionBumpReturnsHome) {
     frames(6);
     EXPECT_NEAR(b->m_pElfSprite->getPositionX(), 0.f, 1e-3);
     EXPECT_FALSE(b->m_bActionPlaying);
+}
+
+// Landings nearby bump a bubble again and again, often before the last bump has
+// come home, mixed with its idle wobble; the animal and its shell must stay on the
+// bubble's centre throughout and be back on it once the bumps die down.
+TEST_F(VisualsTest, ManyRestartedBumpsKeepTheAnimalCentred) {
+    struct Case { const char* what; float reach; bool shotBumps; };
+    const Case cases[] = {
+        {"neighbour bumps only", 10.f, false},
+        {"neighbour bumps and the shot's own", 40.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BubbleSprite* b = BubbleSprite::create(std::vector<int>{4, 9});
+        m_pScene->addChild(b);
+        float farthest = 0.f;
+        for (int k = 0; k < 80; ++k) {
+            if (k % 3 == 0) b->playLeisureAction();
+            const float angle = (float)(k * 37 % 180) - 90.f;
+            if (c.shotBumps && k % 7 == 0) b->playCollisionerAction(angle);
+            else b->playCollisionAction(angle);
+            for (int f = 0; f < k % 5; ++f) {  // 0..4 frames: most bumps are cut short
+                frames(1);
+                for (Sprite* layer : {b->m_pElfSprite, b->m_pBuffSprite})
+                    farthest = std::max(farthest, layer->getPosition().length());
+            }
+        }
+        EXPECT_LE(farthest, c.reach + 0.01f);
+        frames(30);
+        for (Sprite* layer : {b->m_pElfSprite, b->m_pBuffSprite}) {
+            EXPECT_NEAR(layer->getPositionX(), 0.f, 1e-3);
+            EXPECT_NEAR(layer->getPositionY(), 0.f, 1e-3);
+            EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);
+            EXPECT_FLOAT_EQ(layer->getScaleY(), 1.f);
+        }
+        EXPECT_FALSE(b->m_bActionPlaying);
+        b->removeFromParent();
+    }
 }
 
 TEST_F(VisualsTest, ParticleKinds) {
