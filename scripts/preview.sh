@@ -103,7 +103,7 @@ frames hud "launcher strip and shots left" frame game/Game.plist meadow.png \
   frame game/Game.plist can_shoot_num_dialog.png file fonts/digital_step.png
 effects=(scale 2)
 for n in 0 1 2 3 4 5 6 7 8; do effects+=(frame effect/Game_Animate.plist "clean_effect_000$n.png"); done
-effects+=(scale 4 file ParticleEffects/bubble_burst.png file ParticleEffects/bomb.png)
+effects+=(scale 4 file ParticleEffects/bubble_burst.png file ParticleEffects/bomb.png file ParticleEffects/ice_break.png)
 frames clean "clean effect and burst particles" "${effects[@]}"
 bomb=(scale 1)
 for n in 1 2 3 4 5 6 7 8; do bomb+=(frame effect/Bomb_Effect.plist "bomb_effect_000$n.png"); done

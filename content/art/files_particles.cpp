@@ -197,19 +197,28 @@ void registerJobs(Jobs& jobs) {
     jobs.text("ParticleEffects/bomb.plist", plist(bomb, "bomb.png"));
     jobs.image("ParticleEffects/bomb.png", 64, 64, softDot);
 
-    // ice splinters for the built-in explosion preset
+    // ice splinters for the built-in explosion preset: a long shard with a bright facet and a
+    // darker one, so the splinters glint as they spin instead of reading as white specks
     jobs.image("ParticleEffects/ice_break.png", 32, 32, [](cairo_t* cr, double w, double h) {
         cairo_new_path(cr);
         cairo_move_to(cr, w * 0.5, 2);
-        cairo_line_to(cr, w * 0.78, h * 0.45);
-        cairo_line_to(cr, w * 0.55, h - 2);
-        cairo_line_to(cr, w * 0.25, h * 0.55);
+        cairo_line_to(cr, w * 0.8, h * 0.42);
+        cairo_line_to(cr, w * 0.56, h - 2);
+        cairo_line_to(cr, w * 0.22, h * 0.56);
+        cairo_close_path(cr);
+        setRgb(cr, {0.85, 0.97, 1}, 0.95);
+        cairo_fill_preserve(cr);
+        setRgb(cr, {0.55, 0.85, 1}, 1);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_new_path(cr);  // the bright facet
+        cairo_move_to(cr, w * 0.5, 4);
+        cairo_line_to(cr, w * 0.52, h * 0.6);
+        cairo_line_to(cr, w * 0.26, h * 0.55);
         cairo_close_path(cr);
         setRgb(cr, {1, 1, 1}, 0.95);
-        cairo_fill_preserve(cr);
-        setRgb(cr, {0.8, 0.95, 1}, 1);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        cairo_fill(cr);
     });
 }
 
