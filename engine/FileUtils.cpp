@@ -82,7 +82,15 @@ void FileUtils::destroyInstance() {
     s_pFileUtils = nullptr;
 }
 
-void FileUtils::setAssetRoot(const std::string& dir) { m_strAssetRoot = withSlash(dir); }
+// Roots are kept absolute: callers join them with file names and hand the
+// result back to calls that put a root in front of names that are not absolute.
+static std::string absoluteFromWorkingDirectory(const std::string& dir) {
+    if (dir.empty() || dir[0] == '/') return dir;
+    char cwd[4096];
+    return ::getcwd(cwd, sizeof cwd) ? withSlash(cwd) + dir : dir;
+}
+
+void FileUtils::setAssetRoot(const std::string& dir) { m_strAssetRoot = withSlash(absoluteFromWorkingDirectory(dir)); }
 
 void FileUtils::addSearchPath(const std::string& dir, bool front) {
     std::string d = withSlash(dir);
@@ -112,14 +120,7 @@ bool FileUtils::createDirectories(const std::string& dir) {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    // Kept absolute: callers join it with file names and hand the result back
-    // to calls that put the writable directory in front of relative names.
-    std::string absolute = dir;
-    if (!absolute.empty() && !isAbsolutePath(absolute)) {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd)) absolute = withSlash(cwd) + absolute;
-    }
-    m_strWritablePath = withSlash(absolute);
+    m_strWritablePath = withSlash(absoluteFromWorkingDirectory(dir));
     if (!createDirectories(m_strWritablePath))
         log("FileUtils: cannot create the writable directory %s: %s", m_strWritablePath.c_str(),
             std::strerror(errno));

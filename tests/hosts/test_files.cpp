@@ -87,7 +87,7 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedAndEndsWithSlash) {
 
 // A relative data directory (`--data-dir dd`) is made absolute, so a name the
 // caller joined with it is not put under the directory a second time.
-TEST_F(FileUtilsTest, RelativeWritableDirectoryIsMadeAbsolute) {
+TEST_F(FileUtilsTest, RelativeWritableAndAssetDirectoriesAreMadeAbsolute) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(data.path().c_str()), 0);
@@ -95,6 +95,12 @@ TEST_F(FileUtilsTest, RelativeWritableDirectoryIsMadeAbsolute) {
     EXPECT_EQ(fu->getWritablePath(), data.path() + "rel/");
     ASSERT_TRUE(fu->writeFileAtomically(fu->getWritablePath() + "joined.txt", std::string("once")));
     EXPECT_EQ(readText(data / "rel/joined.txt"), "once");
+    // The asset root too: a relative --assets must still find the sheets once
+    // their names have been joined with it and looked up again.
+    ASSERT_TRUE(fu->writeFileAtomically(fu->getWritablePath() + "sheet.plist", std::string("x")));
+    fu->setAssetRoot("rel");
+    EXPECT_EQ(fu->fullPathForFilename("sheet.plist"), data.path() + "rel/sheet.plist");
+    EXPECT_EQ(fu->fullPathForFilename(fu->fullPathForFilename("sheet.plist")), data.path() + "rel/sheet.plist");
     ASSERT_EQ(chdir(cwd), 0);
 }
 
