@@ -156,20 +156,22 @@ build_sqlite() {
     cp "$amal/sqlite3.h" "$PREFIX/include/"
 }
 
-# stb is headers only; the desktop links Debian's compiled image reader and
-# writer, the browser gets the same two from the same headers.
+# stb is headers only; the desktop links Debian's compiled image reader, image
+# writer and font rasteriser, the browser gets the same three from the same headers.
 build_stb() {
     [ -f "$PREFIX/lib/libstb.a" ] && return
     local dir
     dir=$(fetch_source libstb)
     log "building stb"
     mkdir -p "$PREFIX/include/stb" "$DEPS/obj"
-    cp "$dir/stb_image.h" "$dir/stb_image_write.h" "$PREFIX/include/stb/"
+    cp "$dir/stb_image.h" "$dir/stb_image_write.h" "$dir/stb_truetype.h" "$PREFIX/include/stb/"
     cat > "$DEPS/obj/stb_impl.c" <<'EOF'
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_image.h"
 #include "stb_image_write.h"
+#include "stb_truetype.h"
 EOF
     archive stb emcc "-I$PREFIX/include/stb" "$DEPS/obj/stb_impl.c"
 }

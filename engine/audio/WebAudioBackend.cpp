@@ -1,0 +1,227 @@
+// Sound through the browser's Web Audio: the files are read from the module's
+// file system and decoded by the browser (ogg and mp3), once per file. Music and
+// effects each have their own audio context, so pausing one is suspending its
+// context and the other plays on. Browsers start audio only after a user
+// gesture: both contexts are resumed on the page's first touch, click or key,
+// and an effect asked for before that is skipped rather than played late.
+#include <emscripten.h>
+#include "../AudioBackend.h"
+#include "../Log.h"
+
+// clang-format off
+EM_JS(int, ba_audio_open, (), {
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return 0;
+    function channel() {
+        var ctx = new Ctx();
+        var gain = ctx.createGain();
+        gain.connect(ctx.destination);
+        return {ctx: ctx, gain: gain, paused: false};
+    }
+    var a = {
+        music: channel(), fx: channel(), buffers: {}, effects: {},
+        track: null,     // {path, loop, source, startedAt, offset}
+        unlocked: false, decoded: 0, failed: 0
+    };
+    a.load = function(path) {
+        if (a.buffers[path]) return a.buffers[path];
+        var bytes;
+        try {
+            bytes = FS.readFile(path);
+        } catch (e) {
+            return null;
+        }
+        a.buffers[path] = a.music.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+            .then(function(buffer) { ++a.decoded; return buffer; },
+                  function(err) { ++a.failed; console.warn('bubble-ark: cannot decode ' + path + ' (' + err + ')'); return null; });
+        return a.buffers[path];
+    };
+    a.resumeChannels = function() {
+        if (!a.music.paused) a.music.ctx.resume();
+        if (!a.fx.paused) a.fx.ctx.resume();
+    };
+    function unlock() {
+        a.unlocked = true;
+        a.resumeChannels();
+        ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
+            window.removeEventListener(type, unlock, true);
+        });
+    }
+    ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
+        window.addEventListener(type, unlock, true);
+    });
+    a.startTrack = function(track) {
+        a.load(track.path).then(function(buffer) {
+            if (!buffer || a.track !== track) return;
+            var source = a.music.ctx.createBufferSource();
+            source.buffer = buffer;
+            source.loop = track.loop;
+            source.connect(a.music.gain);
+            source.onended = function() { if (a.track === track && !track.loop) a.track = null; };
+            source.start(0, track.offset % buffer.duration);
+            track.source = source;
+        });
+    };
+    a.stopTrack = function() {
+        var t = a.track;
+        a.track = null;
+        if (t && t.source) {
+            try { t.source.stop(); } catch (e) {}
+            t.source.disconnect();
+        }
+    };
+    a.stopEffect = function(id) {
+        var effect = a.effects[id];
+        if (!effect) return;
+        effect.stopped = true;
+        if (effect.source) {
+            try { effect.source.stop(); } catch (e) {}
+            effect.source.disconnect();
+        }
+        delete a.effects[id];
+    };
+    Module['baAudio'] = a;
+    return 1;
+});
+
+EM_JS(int, ba_audio_preload, (const char* path), {
+    return Module['baAudio'].load(UTF8ToString(path)) ? 1 : 0;
+});
+
+EM_JS(int, ba_audio_play_music, (const char* path, int loop), {
+    var a = Module['baAudio'];
+    var p = UTF8ToString(path);
+    if (!a.load(p)) return 0;
+    a.stopTrack();
+    a.track = {path: p, loop: !!loop, source: null, offset: 0};
+    a.music.paused = false;
+    if (a.unlocked) a.music.ctx.resume();
+    a.startTrack(a.track);
+    return 1;
+});
+
+EM_JS(void, ba_audio_pause_music, (), {
+    var a = Module['baAudio'];
+    a.music.paused = true;
+    a.music.ctx.suspend();
+});
+
+EM_JS(void, ba_audio_resume_music, (), {
+    var a = Module['baAudio'];
+    a.music.paused = false;
+    if (a.unlocked) a.music.ctx.resume();
+});
+
+EM_JS(void, ba_audio_stop_music, (), { Module['baAudio'].stopTrack(); });
+
+EM_JS(void, ba_audio_set_volume, (int music, double volume), {
+    var a = Module['baAudio'];
+    (music ? a.music : a.fx).gain.gain.value = volume;
+});
+
+EM_JS(int, ba_audio_play_effect, (unsigned int id, const char* path, int loop), {
+    var a = Module['baAudio'];
+    var p = UTF8ToString(path);
+    var pending = a.load(p);
+    if (!pending) return 0;
+    // Before the first gesture the context cannot play; the effect would come late.
+    if (!a.unlocked) return 1;
+    var effect = {source: null, stopped: false};
+    a.effects[id] = effect;
+    pending.then(function(buffer) {
+        if (!buffer || effect.stopped) { delete a.effects[id]; return; }
+        var source = a.fx.ctx.createBufferSource();
+        source.buffer = buffer;
+        source.loop = !!loop;
+        source.connect(a.fx.gain);
+        source.onended = function() { if (a.effects[id] === effect) delete a.effects[id]; };
+        source.start();
+        effect.source = source;
+    });
+    return 1;
+});
+
+EM_JS(void, ba_audio_stop_effect, (unsigned int id), {
+    Module['baAudio'].stopEffect(id);
+});
+
+EM_JS(void, ba_audio_stop_all_effects, (), {
+    var a = Module['baAudio'];
+    Object.keys(a.effects).forEach(function(id) { a.stopEffect(id); });
+});
+
+EM_JS(void, ba_audio_pause_effects, (int pause), {
+    var a = Module['baAudio'];
+    a.fx.paused = !!pause;
+    if (pause) a.fx.ctx.suspend();
+    else if (a.unlocked) a.fx.ctx.resume();
+});
+
+EM_JS(void, ba_audio_unload, (const char* path), {
+    delete Module['baAudio'].buffers[UTF8ToString(path)];
+});
+// clang-format on
+
+namespace engine {
+namespace {
+
+class WebAudioBackend : public AudioBackend {
+public:
+    bool playMusic(const std::string& name, const std::string& fullPath, bool loop) override {
+        m_bMusicOn = ba_audio_play_music(fullPath.c_str(), loop ? 1 : 0) != 0;
+        m_bMusicPaused = false;
+        if (!m_bMusicOn) log("audio: cannot load music %s", fullPath.c_str());
+        return m_bMusicOn;
+    }
+    void pauseMusic() override {
+        ba_audio_pause_music();
+        m_bMusicPaused = true;
+    }
+    void resumeMusic() override {
+        ba_audio_resume_music();
+        m_bMusicPaused = false;
+    }
+    void stopMusic() override {
+        ba_audio_stop_music();
+        m_bMusicOn = false;
+        m_bMusicPaused = false;
+    }
+    bool isMusicPlaying() const override { return m_bMusicOn && !m_bMusicPaused; }
+    void setMusicVolume(float volume) override { ba_audio_set_volume(1, clamp(volume)); }
+
+    unsigned int playEffect(const std::string& name, const std::string& fullPath, bool loop) override {
+        unsigned int id = m_uNextId++;
+        if (m_uNextId == 0) m_uNextId = 1;
+        if (!ba_audio_play_effect(id, fullPath.c_str(), loop ? 1 : 0)) {
+            log("audio: cannot load effect %s", fullPath.c_str());
+            return 0;
+        }
+        return id;
+    }
+    void stopEffect(unsigned int id) override { ba_audio_stop_effect(id); }
+    void stopAllEffects() override { ba_audio_stop_all_effects(); }
+    void pauseAllEffects() override { ba_audio_pause_effects(1); }
+    void resumeAllEffects() override { ba_audio_pause_effects(0); }
+    void setEffectsVolume(float volume) override { ba_audio_set_volume(0, clamp(volume)); }
+    bool preloadEffect(const std::string& fullPath) override { return ba_audio_preload(fullPath.c_str()) != 0; }
+    bool preloadMusic(const std::string& fullPath) override { return ba_audio_preload(fullPath.c_str()) != 0; }
+    void unloadEffect(const std::string& fullPath) override { ba_audio_unload(fullPath.c_str()); }
+
+private:
+    static double clamp(float v) { return v < 0.f ? 0.0 : v > 1.f ? 1.0 : static_cast<double>(v); }
+
+    unsigned int m_uNextId = 1;
+    bool m_bMusicOn = false, m_bMusicPaused = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> createWebAudioBackend() {
+    if (!ba_audio_open()) {
+        log("audio: this page has no Web Audio; sound is off");
+        return nullptr;
+    }
+    return std::unique_ptr<AudioBackend>(new WebAudioBackend());
+}
+
+}  // namespace engine
