@@ -16,49 +16,68 @@ EM_JS(int, ba_audio_open, (), {
         var ctx = new Ctx();
         var gain = ctx.createGain();
         gain.connect(ctx.destination);
-        return {ctx: ctx, gain: gain, paused: false};
+        return {ctx: ctx, gain: gain};
     }
     var a = {
-        music: channel(), fx: channel(), buffers: {}, effects: {},
-        track: null,     // {path, loop, source, startedAt, offset}
+        music: null, fx: null,          // made on the first gesture
+        musicPaused: false, fxPaused: false, musicVolume: 1, fxVolume: 1,
+        buffers: {}, effects: {},
+        track: null,                    // {path, loop, source}
         unlocked: false, decoded: 0, failed: 0
     };
+    // True when the file is there; its decoding starts once there is a context.
     a.load = function(path) {
-        if (a.buffers[path]) return a.buffers[path];
-        var bytes;
+        if (a.buffers[path]) return true;
         try {
-            bytes = FS.readFile(path);
+            if (!FS.isFile(FS.stat(path).mode)) return false;
         } catch (e) {
-            return null;
+            return false;
         }
-        a.buffers[path] = a.music.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-            .then(function(buffer) { ++a.decoded; return buffer; },
-                  function(err) { ++a.failed; console.warn('bubble-ark: cannot decode ' + path + ' (' + err + ')'); return null; });
+        if (a.unlocked) a.decode(path);
+        return true;
+    };
+    a.decode = function(path) {
+        if (a.buffers[path]) return a.buffers[path];
+        var bytes = FS.readFile(path);
+        var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        a.buffers[path] = a.fx.ctx.decodeAudioData(copy).then(
+            function(buffer) { ++a.decoded; return buffer; },
+            function(err) {
+                ++a.failed;
+                console.warn('bubble-ark: cannot decode ' + path + ' (' + err + ')');
+                return null;
+            });
         return a.buffers[path];
     };
-    a.resumeChannels = function() {
-        if (!a.music.paused) a.music.ctx.resume();
-        if (!a.fx.paused) a.fx.ctx.resume();
-    };
+    // Browsers let a page make sound only after a gesture: the contexts are made
+    // then, and a track asked for earlier starts.
     function unlock() {
+        if (a.unlocked) return;
         a.unlocked = true;
-        a.resumeChannels();
+        a.music = channel();
+        a.fx = channel();
+        a.music.gain.gain.value = a.musicVolume;
+        a.fx.gain.gain.value = a.fxVolume;
+        if (a.musicPaused) a.music.ctx.suspend();
+        if (a.fxPaused) a.fx.ctx.suspend();
         ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
             window.removeEventListener(type, unlock, true);
         });
+        if (a.track) a.startTrack(a.track);
     }
     ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
         window.addEventListener(type, unlock, true);
     });
     a.startTrack = function(track) {
-        a.load(track.path).then(function(buffer) {
+        if (!a.unlocked) return;
+        a.decode(track.path).then(function(buffer) {
             if (!buffer || a.track !== track) return;
             var source = a.music.ctx.createBufferSource();
             source.buffer = buffer;
             source.loop = track.loop;
             source.connect(a.music.gain);
             source.onended = function() { if (a.track === track && !track.loop) a.track = null; };
-            source.start(0, track.offset % buffer.duration);
+            source.start();
             track.source = source;
         });
     };
@@ -80,6 +99,15 @@ EM_JS(int, ba_audio_open, (), {
         }
         delete a.effects[id];
     };
+    // What plays, for the page and its tests.
+    a.state = function() {
+        return {
+            unlocked: a.unlocked, decoded: a.decoded, failed: a.failed,
+            music: a.track ? a.track.path : null, musicStarted: !!(a.track && a.track.source),
+            musicRunning: !!(a.music && a.music.ctx.state === 'running'),
+            effectsPlaying: Object.keys(a.effects).length
+        };
+    };
     Module['baAudio'] = a;
     return 1;
 });
@@ -93,8 +121,8 @@ EM_JS(int, ba_audio_play_music, (const char* path, int loop), {
     var p = UTF8ToString(path);
     if (!a.load(p)) return 0;
     a.stopTrack();
-    a.track = {path: p, loop: !!loop, source: null, offset: 0};
-    a.music.paused = false;
+    a.track = {path: p, loop: !!loop, source: null};
+    a.musicPaused = false;
     if (a.unlocked) a.music.ctx.resume();
     a.startTrack(a.track);
     return 1;
@@ -102,13 +130,13 @@ EM_JS(int, ba_audio_play_music, (const char* path, int loop), {
 
 EM_JS(void, ba_audio_pause_music, (), {
     var a = Module['baAudio'];
-    a.music.paused = true;
-    a.music.ctx.suspend();
+    a.musicPaused = true;
+    if (a.unlocked) a.music.ctx.suspend();
 });
 
 EM_JS(void, ba_audio_resume_music, (), {
     var a = Module['baAudio'];
-    a.music.paused = false;
+    a.musicPaused = false;
     if (a.unlocked) a.music.ctx.resume();
 });
 
@@ -116,19 +144,20 @@ EM_JS(void, ba_audio_stop_music, (), { Module['baAudio'].stopTrack(); });
 
 EM_JS(void, ba_audio_set_volume, (int music, double volume), {
     var a = Module['baAudio'];
-    (music ? a.music : a.fx).gain.gain.value = volume;
+    if (music) a.musicVolume = volume; else a.fxVolume = volume;
+    var channel = music ? a.music : a.fx;
+    if (channel) channel.gain.gain.value = volume;
 });
 
 EM_JS(int, ba_audio_play_effect, (unsigned int id, const char* path, int loop), {
     var a = Module['baAudio'];
     var p = UTF8ToString(path);
-    var pending = a.load(p);
-    if (!pending) return 0;
-    // Before the first gesture the context cannot play; the effect would come late.
+    if (!a.load(p)) return 0;
+    // Before the first gesture nothing can play; the effect would only come late.
     if (!a.unlocked) return 1;
     var effect = {source: null, stopped: false};
     a.effects[id] = effect;
-    pending.then(function(buffer) {
+    a.decode(p).then(function(buffer) {
         if (!buffer || effect.stopped) { delete a.effects[id]; return; }
         var source = a.fx.ctx.createBufferSource();
         source.buffer = buffer;
@@ -152,9 +181,10 @@ EM_JS(void, ba_audio_stop_all_effects, (), {
 
 EM_JS(void, ba_audio_pause_effects, (int pause), {
     var a = Module['baAudio'];
-    a.fx.paused = !!pause;
+    a.fxPaused = !!pause;
+    if (!a.unlocked) return;
     if (pause) a.fx.ctx.suspend();
-    else if (a.unlocked) a.fx.ctx.resume();
+    else a.fx.ctx.resume();
 });
 
 EM_JS(void, ba_audio_unload, (const char* path), {

@@ -113,3 +113,8 @@ Module['baNativeEvent'] = function (code, text) {
     window.dispatchEvent(new CustomEvent('bubble-ark-event', {detail: {code: code, text: text}}));
   }
 };
+
+// The game-wide counters and, in a level, the gameplay state (as --dump has it).
+Module['baState'] = function () {
+  return JSON.parse(UTF8ToString(Module['_ba_web_state']()));
+};
