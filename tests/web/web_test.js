@@ -1,0 +1,353 @@
+// The browser build played in the system's Chromium (headless, software WebGL):
+// the page reaches the title screen; taps walk title -> story -> level -> game
+// and fire real shots; a level's last frame matches the native headless
+// screenshot of the same level and clock; what a level saved survives a reload
+// and a browser restart; a lost WebGL context comes back; and no page or
+// console errors on the way. Prints "N passed, N failed"; exits 1 on a failure.
+//
+//   node web_test.js --web DIR --native BIN --assets DIR [--chromium PATH] [--shots DIR]
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { serve } = require('./static_server');
+
+const kClock = 1700000000;
+const kLevelFrames = 240;
+// Design points of the buttons (origin bottom left, 540 x 960).
+const kRewardBack = [460, 70], kTitleStart = [402, 521], kStory1 = [270, 507], kLevel1 = [122, 650];
+const kBombProp = [220, 40];
+const kAimUp = [270, 620];
+
+function options() {
+  const o = { chromium: '/usr/bin/chromium', shots: '' };
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const k of ['web', 'native', 'assets'])
+    if (!o[k]) throw new Error(`web_test: --${k} is required`);
+  return o;
+}
+
+const problems = [];  // page errors and console errors from every page
+const logLines = [];
+
+function watch(page, label) {
+  page.on('pageerror', (e) => problems.push(`${label}: page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`${label}: console error: ${m.text()}`);
+    if (m.type() === 'log') logLines.push(m.text());
+  });
+  page.on('requestfailed', (r) => problems.push(`${label}: request failed: ${r.url()}`));
+}
+
+async function launch(opts, userDataDir) {
+  return chromium.launchPersistentContext(userDataDir, {
+    executablePath: opts.chromium,
+    headless: true,
+    viewport: { width: 540, height: 960 },
+    deviceScaleFactor: 1,
+    hasTouch: true,
+    args: ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--no-first-run'],
+  });
+}
+
+async function waitForEvent(page, code, timeout = 30000) {
+  await page.waitForFunction((c) => window.Module && Module.baEvents &&
+      Module.baEvents.some((e) => e.code === c), code, { timeout });
+  return page.evaluate((c) => Module.baEvents.find((e) => e.code === c), code);
+}
+
+async function eventCount(page, code) {
+  return page.evaluate((c) => (window.Module && Module.baEvents ? Module.baEvents.filter((e) => e.code === c).length : 0), code);
+}
+
+// Design point to page pixels through the canvas's place on the page.
+async function toPage(page, [x, y]) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + x * box.width / 540, box.y + (960 - y) * box.height / 960];
+}
+
+async function touchTap(page, point) {
+  const [x, y] = await toPage(page, point);
+  await page.touchscreen.tap(x, y);
+}
+
+// Taps until the screen the tap leads to reports itself: a button still sliding
+// or bouncing in takes its tap only once it has arrived.
+async function tapUntilEvent(page, point, code) {
+  const before = await eventCount(page, code);
+  for (let i = 0; i < 6; ++i) {
+    await touchTap(page, point);
+    try {
+      await page.waitForFunction(([c, n]) => Module.baEvents.filter((e) => e.code === c).length > n,
+          [code, before], { timeout: 1500 });
+      return;
+    } catch (e) {
+      // not yet: tap again
+    }
+  }
+  throw new Error(`tapping (${point}) never led to event ${code}`);
+}
+
+// A shot as a mouse player fires it: press above the launcher, drag, let go.
+async function mouseShot(page, point) {
+  const [x, y] = await toPage(page, point);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + 4, y - 4, { steps: 3 });
+  await page.mouse.up();
+}
+
+async function state(page) {
+  return page.evaluate(() => Module.baState());
+}
+
+async function waitUntil(fn, timeout, what) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out: ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The page as a phone sends an app to the background: the document hides.
+async function hidePage(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+async function storageSettled(page) {
+  return page.evaluate(() => Module.baStorage.settled() && Module.baStorage.syncs > 0);
+}
+
+// Mean and share of strongly differing pixels between an RGBA frame of the page
+// and a PNG the page can fetch; the frame is also returned as a PNG data URL.
+async function compareWithPng(page, pngUrl) {
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const want = g.getImageData(0, 0, c.width, c.height).data;
+    const f = Module.baLastFrame;
+    const out = { width: f.width, height: f.height, pngWidth: img.width, pngHeight: img.height };
+    if (f.width !== img.width || f.height !== img.height) return out;
+    let sum = 0, strong = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      const d = Math.max(Math.abs(want[i] - f.rgba[i]), Math.abs(want[i + 1] - f.rgba[i + 1]),
+          Math.abs(want[i + 2] - f.rgba[i + 2]));
+      sum += d;
+      if (d > 40) ++strong;
+    }
+    const pixels = want.length / 4;
+    out.mean = sum / pixels;
+    out.strong = strong / pixels;
+    g.putImageData(new ImageData(new Uint8ClampedArray(f.rgba), f.width, f.height), 0, 0);
+    out.png = c.toDataURL('image/png');
+    return out;
+  }, pngUrl);
+}
+
+// How many distinct colours a page screenshot has: a blank or one-colour canvas has a handful.
+async function colourCount(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  }, png.toString('base64'));
+}
+
+async function main() {
+  const opts = options();
+  const shots = opts.shots || fs.mkdtempSync(path.join(os.tmpdir(), 'bubble-ark-web-shots-'));
+  fs.mkdirSync(shots, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bubble-ark-web-'));
+  const nativePng = path.join(shots, 'native_level.png');
+  execFileSync(opts.native, ['--headless', '--scene', 'game', '--story', '1', '--level', '1', '--clock',
+    String(kClock), '--frames', String(kLevelFrames), '--screenshot', nativePng, '--assets', opts.assets,
+    '--data-dir', path.join(work, 'native-data'), '--no-audio'], { stdio: 'ignore' });
+
+  const server = await serve(opts.web, { '/__native_level.png': nativePng });
+  const profile = path.join(work, 'profile');
+  let browser = await launch(opts, profile);
+  const results = [];
+  const figures = {};
+  async function check(name, fn) {
+    try {
+      await fn();
+      results.push([name, null]);
+      console.log(`ok - ${name}`);
+    } catch (e) {
+      results.push([name, e]);
+      console.log(`FAIL - ${name}: ${e.message}`);
+    }
+  }
+  function expect(cond, what) {
+    if (!cond) throw new Error(what);
+  }
+
+  const page = browser.pages()[0] || await browser.newPage();
+  watch(page, 'play');
+
+  await check('the page loads, shows its loading bar and reaches the title screen', async () => {
+    const start = Date.now();
+    await page.goto(server.url);
+    expect(await page.locator('#loading-bar').count() === 1, 'no loading bar');
+    const title = await waitForEvent(page, 1, 40000);
+    figures.loadToTitleMs = Math.round(title.time);
+    figures.loadToFirstFrameMs = Math.round(await page.evaluate(() => Module.baFirstFrame));
+    figures.wallToTitleMs = Date.now() - start;
+    const logo = await page.evaluate(() => Module.baEvents[0]);
+    expect(logo.code === 0 && logo.text === 'Logo', `the first event is ${JSON.stringify(logo)}, not the logo`);
+    expect(await page.locator('#loading.done').count() === 1, 'the loading bar is still up');
+    await page.waitForTimeout(1500);
+    const png = await page.screenshot({ path: path.join(shots, 'web_title.png') });
+    const colours = await colourCount(page, png);
+    expect(colours > 200, `the title screen has only ${colours} colours`);
+  });
+
+  await check('taps walk title, story and level selection into the game and fire real shots', async () => {
+    // A first visit brings the day's reward board; its back button closes it.
+    await touchTap(page, kRewardBack);
+    await tapUntilEvent(page, kTitleStart, 2);
+    await tapUntilEvent(page, kStory1, 3);
+    await tapUntilEvent(page, kLevel1, 4);
+    const begin = await waitUntil(async () => {
+      const s = await state(page);
+      return s.game && s.game.shotsLeft > 0 && s.game;
+    }, 10000, 'the level to start');
+    const shotsAtStart = begin.shotsLeft;
+    // The ready and go signs come first; a shot counts once play has begun.
+    for (let i = 0; i < 2; ++i) {
+      await waitUntil(async () => {
+        await mouseShot(page, kAimUp);
+        await page.waitForTimeout(700);
+        return (await state(page)).game.shotsLeft === shotsAtStart - i - 1;
+      }, 15000, `shot ${i + 1} to be fired`);
+    }
+    const audio = await page.evaluate(() => Module.baAudio && Module.baAudio.state());
+    figures.audio = audio;
+    expect(audio && audio.unlocked, 'the first tap did not start the sound');
+    expect(audio.failed === 0, `${audio.failed} sound files did not decode`);
+    expect(audio.decoded > 0, 'no sound file was decoded');
+    await page.screenshot({ path: path.join(shots, 'web_play.png') });
+    // Escape is the back key: the pause dialog opens.
+    await page.keyboard.press('Escape');
+    await waitForEvent(page, 5, 5000);
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(300);
+  });
+
+  await check('a prop used in a level is saved, survives a reload and a browser restart', async () => {
+    // From the pause dialog's back press we are on the way to level selection.
+    await waitUntil(async () => (await eventCount(page, 3)) > 1, 10000, 'level selection');
+    await tapUntilEvent(page, kLevel1, 4);
+    const before = (await state(page)).counters.bomb;
+    expect(before >= 1, `no bomb prop to use (${before})`);
+    await waitUntil(async () => {
+      await touchTap(page, kBombProp);
+      await page.waitForTimeout(400);
+      return (await state(page)).counters.bomb === before - 1;
+    }, 15000, 'the bomb prop to load');
+    await mouseShot(page, kAimUp);
+    await page.waitForTimeout(1000);
+    await hidePage(page);
+    await waitUntil(() => storageSettled(page), 10000, 'the save to reach IndexedDB');
+    expect(logLines.some((l) => l.includes('database save data')), 'the background trip saved no user data');
+
+    await page.reload();
+    await waitForEvent(page, 1, 40000);
+    let after = (await state(page)).counters.bomb;
+    expect(after === before - 1, `after a reload the bomb count is ${after}, not ${before - 1}`);
+
+    await browser.close();
+    browser = await launch(opts, profile);
+    const again = browser.pages()[0] || await browser.newPage();
+    watch(again, 'restart');
+    await again.goto(server.url);
+    await waitForEvent(again, 1, 40000);
+    after = (await state(again)).counters.bomb;
+    expect(after === before - 1, `after a browser restart the bomb count is ${after}, not ${before - 1}`);
+  });
+
+  await check('a level frame matches the native headless screenshot of the same level and clock', async () => {
+    const p = await browser.newPage();
+    watch(p, 'screenshot');
+    await p.goto(`${server.url}?scene=game&story=1&level=1&clock=${kClock}&frames=${kLevelFrames}&audio=0`);
+    await p.waitForFunction(() => window.Module && Module.baLastFrame, null, { timeout: 60000 });
+    const cmp = await compareWithPng(p, '/__native_level.png');
+    expect(cmp.png, `frame ${cmp.width}x${cmp.height}, native ${cmp.pngWidth}x${cmp.pngHeight}`);
+    fs.writeFileSync(path.join(shots, 'web_level.png'), Buffer.from(cmp.png.split(',')[1], 'base64'));
+    figures.levelFrameMeanDiff = Number(cmp.mean.toFixed(3));
+    figures.levelFrameStrongDiffShare = Number(cmp.strong.toFixed(5));
+    // Two rasterisers (the browser's and the native software GL) differ by a
+    // level or two at edges; a missing sprite or a wrong board is far more.
+    expect(cmp.mean < 2 && cmp.strong < 0.005,
+        `mean difference ${cmp.mean.toFixed(2)}, ${(cmp.strong * 100).toFixed(2)} % strongly different pixels`);
+    await p.close();
+  });
+
+  await check('a lost WebGL context comes back through the reload path and the game draws on', async () => {
+    const p = await browser.newPage();
+    watch(p, 'context');
+    await p.goto(`${server.url}?scene=game&story=1&level=1&audio=0`);
+    await waitForEvent(p, 4, 40000);
+    await p.waitForTimeout(1000);
+    await p.evaluate(() => {
+      const ext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.__loseContext = ext;
+      ext.loseContext();
+    });
+    await waitUntil(() => p.evaluate(() => document.getElementById('canvas').getContext('webgl').isContextLost()),
+        5000, 'the context to be lost');
+    await p.evaluate(() => window.__loseContext.restoreContext());
+    await waitUntil(async () => logLines.some((l) => l.includes('the WebGL context is back')), 5000,
+        'the context to come back');
+    await p.waitForTimeout(1000);
+    const png = await p.screenshot({ path: path.join(shots, 'web_context_restored.png') });
+    const colours = await colourCount(p, png);
+    expect(colours > 200, `after the restore the canvas has only ${colours} colours`);
+    await p.close();
+  });
+
+  await check('no page errors and no console errors', async () => {
+    expect(problems.length === 0, problems.join('; '));
+  });
+
+  await browser.close();
+  await server.close();
+  for (const f of ['bubble-ark.wasm', 'bubble-ark.js', 'bubble-ark.data'])
+    figures[f] = fs.statSync(path.join(opts.web, f)).size;
+  console.log(`web figures: ${JSON.stringify(figures)}`);
+  console.log(`web screenshots in ${shots}`);
+  const failed = results.filter((r) => r[1]).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.log(`web_test: ${e.stack || e}`);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});
