@@ -13,7 +13,10 @@ PACKAGES=(
   libcairo2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core
   fluidsynth fluid-soundfont-gm vorbis-tools lame
   libx11-dev xvfb xdotool
+  emscripten chromium dpkg-dev tcl
 )
+# The browser test's driver comes from npm; Debian's npm when the machine has none.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
