@@ -23,7 +23,7 @@ EM_JS(int, ba_audio_open, (), {
         musicPaused: false, fxPaused: false, musicVolume: 1, fxVolume: 1,
         buffers: {}, effects: {},
         track: null,                    // {path, loop, source}
-        unlocked: false, decoded: 0, failed: 0
+        unlocked: false, decodedFiles: [], failed: 0
     };
     // True when the file is there; its decoding starts once there is a context.
     a.load = function(path) {
@@ -41,7 +41,7 @@ EM_JS(int, ba_audio_open, (), {
         var bytes = FS.readFile(path);
         var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         a.buffers[path] = a.fx.ctx.decodeAudioData(copy).then(
-            function(buffer) { ++a.decoded; return buffer; },
+            function(buffer) { a.decodedFiles.push(path); return buffer; },
             function(err) {
                 ++a.failed;
                 console.warn('bubble-ark: cannot decode ' + path + ' (' + err + ')');
@@ -102,7 +102,7 @@ EM_JS(int, ba_audio_open, (), {
     // What plays, for the page and its tests.
     a.state = function() {
         return {
-            unlocked: a.unlocked, decoded: a.decoded, failed: a.failed,
+            unlocked: a.unlocked, decoded: a.decodedFiles.slice(), failed: a.failed,
             music: a.track ? a.track.path : null, musicStarted: !!(a.track && a.track.source),
             musicRunning: !!(a.music && a.music.ctx.state === 'running'),
             effectsPlaying: Object.keys(a.effects).length

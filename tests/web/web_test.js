@@ -250,7 +250,10 @@ async function main() {
     figures.audio = audio;
     expect(audio && audio.unlocked, 'the first tap did not start the sound');
     expect(audio.failed === 0, `${audio.failed} sound files did not decode`);
-    expect(audio.decoded > 0, 'no sound file was decoded');
+    // The game's sounds are ogg and mp3 files; Chromium must decode both.
+    expect(audio.decoded.some((f) => f.endsWith('.ogg')), `no ogg decoded (${audio.decoded})`);
+    expect(audio.decoded.some((f) => f.endsWith('.mp3')), `no mp3 decoded (${audio.decoded})`);
+    expect(audio.musicStarted, 'the level music did not start');
     await page.screenshot({ path: path.join(shots, 'web_play.png') });
     // Escape is the back key: the pause dialog opens.
     await page.keyboard.press('Escape');
