@@ -20,6 +20,9 @@ const kLevelFrames = 240;
 const kRewardBack = [460, 70], kTitleStart = [402, 521], kStory1 = [270, 507], kLevel1 = [122, 650];
 const kBombProp = [220, 40];
 const kAimUp = [270, 620];
+// Software WebGL, and nothing of the browser's own traffic or first-run pages.
+const kChromiumArgs = ['--enable-unsafe-swiftshader', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run'];
 
 function options() {
   const o = { chromium: '/usr/bin/chromium', shots: '' };
@@ -49,8 +52,7 @@ async function launch(opts, userDataDir) {
     viewport: { width: 540, height: 960 },
     deviceScaleFactor: 1,
     hasTouch: true,
-    args: ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run'],
+    args: kChromiumArgs,
   });
 }
 
@@ -332,6 +334,25 @@ async function main() {
     const colours = await colourCount(p, png);
     expect(colours > 200, `after the restore the canvas has only ${colours} colours`);
     await p.close();
+  });
+
+  await check('in a wide window on a dense screen the canvas keeps its shape and taps land where drawn', async () => {
+    const wide = await chromium.launch({ executablePath: opts.chromium, headless: true, args: kChromiumArgs });
+    const p = await (await wide.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 2,
+      hasTouch: true })).newPage();
+    watch(p, 'wide');
+    await p.goto(`${server.url}?scene=title&audio=0`);
+    await waitForEvent(p, 1, 40000);
+    const box = await p.locator('#canvas').boundingBox();
+    const buffer = await p.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    expect(buffer[1] === 1440 && Math.abs(buffer[0] - 810) <= 1, `the drawing buffer is ${buffer}, not 810x1440`);
+    expect(Math.abs(box.height - 720) < 1 && Math.abs(box.width / box.height - 540 / 960) < 0.01,
+        `the canvas is ${box.width}x${box.height} in a 1280x720 window`);
+    expect(Math.abs(box.x + box.width / 2 - 640) < 1, 'the canvas is not centred');
+    await p.screenshot({ path: path.join(shots, 'web_wide_title.png') });
+    await touchTap(p, kRewardBack);
+    await tapUntilEvent(p, kTitleStart, 2);
+    await wide.close();
   });
 
   await check('no page errors and no console errors', async () => {
