@@ -46,7 +46,7 @@ function watch(page, label) {
 }
 
 async function launch(opts, userDataDir) {
-  return chromium.launchPersistentContext(userDataDir, {
+  const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: opts.chromium,
     headless: true,
     viewport: { width: 540, height: 960 },
@@ -54,6 +54,8 @@ async function launch(opts, userDataDir) {
     hasTouch: true,
     args: kChromiumArgs,
   });
+  await context.addInitScript(installPixelReader);
+  return context;
 }
 
 async function waitForEvent(page, code, timeout = 30000) {
@@ -130,34 +132,42 @@ async function storageSettled(page) {
   return page.evaluate(() => Module.baStorage.settled() && Module.baStorage.syncs > 0);
 }
 
-// Mean and share of strongly differing pixels between an RGBA frame of the page
-// and a PNG the page can fetch; the frame is also returned as a PNG data URL.
-async function compareWithPng(page, pngUrl) {
-  return page.evaluate(async (url) => {
+// Installed in every page of the test: the pixels of a PNG the page can load,
+// on a 2-D canvas that can also take other pixels back out as a PNG.
+function installPixelReader() {
+  window.__pngPixels = async (url) => {
     const img = new Image();
     img.src = url;
     await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const g = canvas.getContext('2d');
     g.drawImage(img, 0, 0);
-    const want = g.getImageData(0, 0, c.width, c.height).data;
+    return { canvas, g, width: img.width, height: img.height, data: g.getImageData(0, 0, img.width, img.height).data };
+  };
+}
+
+// Mean and share of strongly differing pixels between the page's last frame
+// (frames=N) and a PNG the page can fetch; the frame comes back as a PNG data URL.
+async function compareWithPng(page, pngUrl) {
+  return page.evaluate(async (url) => {
+    const want = await window.__pngPixels(url);
     const f = Module.baLastFrame;
-    const out = { width: f.width, height: f.height, pngWidth: img.width, pngHeight: img.height };
-    if (f.width !== img.width || f.height !== img.height) return out;
+    const out = { width: f.width, height: f.height, pngWidth: want.width, pngHeight: want.height };
+    if (f.width !== want.width || f.height !== want.height) return out;
     let sum = 0, strong = 0;
-    for (let i = 0; i < want.length; i += 4) {
-      const d = Math.max(Math.abs(want[i] - f.rgba[i]), Math.abs(want[i + 1] - f.rgba[i + 1]),
-          Math.abs(want[i + 2] - f.rgba[i + 2]));
+    for (let i = 0; i < want.data.length; i += 4) {
+      const d = Math.max(Math.abs(want.data[i] - f.rgba[i]), Math.abs(want.data[i + 1] - f.rgba[i + 1]),
+          Math.abs(want.data[i + 2] - f.rgba[i + 2]));
       sum += d;
       if (d > 40) ++strong;
     }
-    const pixels = want.length / 4;
+    const pixels = want.data.length / 4;
     out.mean = sum / pixels;
     out.strong = strong / pixels;
-    g.putImageData(new ImageData(new Uint8ClampedArray(f.rgba), f.width, f.height), 0, 0);
-    out.png = c.toDataURL('image/png');
+    want.g.putImageData(new ImageData(new Uint8ClampedArray(f.rgba), f.width, f.height), 0, 0);
+    out.png = want.canvas.toDataURL('image/png');
     return out;
   }, pngUrl);
 }
@@ -165,17 +175,9 @@ async function compareWithPng(page, pngUrl) {
 // How many distinct colours a page screenshot has: a blank or one-colour canvas has a handful.
 async function colourCount(page, png) {
   return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const { data } = await window.__pngPixels('data:image/png;base64,' + b64);
     const seen = new Set();
-    for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    for (let i = 0; i < data.length; i += 4 * 7) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
     return seen.size;
   }, png.toString('base64'));
 }
