@@ -119,13 +119,14 @@ async function waitUntil(fn, timeout, what) {
   }
 }
 
-// The page as a phone sends an app to the background: the document hides.
-async function hidePage(page) {
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+// The page as a phone sends an app to the background and back: the document
+// hides (another tab, a locked screen) and shows again.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     document.dispatchEvent(new Event('visibilitychange'));
-  });
+  }, hidden);
 }
 
 async function storageSettled(page) {
@@ -231,7 +232,7 @@ async function main() {
     expect(colours > 200, `the title screen has only ${colours} colours`);
   });
 
-  await check('taps walk title, story and level selection into the game and fire real shots', async () => {
+  await check('taps walk title, story and level selection into the game and fire real shots; a hidden page pauses', async () => {
     // A first visit brings the day's reward board; its back button closes it.
     await touchTap(page, kRewardBack);
     await tapUntilEvent(page, kTitleStart, 2);
@@ -259,6 +260,16 @@ async function main() {
     expect(audio.decoded.some((f) => f.endsWith('.mp3')), `no mp3 decoded (${audio.decoded})`);
     expect(audio.musicStarted, 'the level music did not start');
     await page.screenshot({ path: path.join(shots, 'web_play.png') });
+    // Hidden, the game stops and its music pauses; shown again, both go on.
+    await setPageHidden(page, true);
+    await waitUntil(() => page.evaluate(() => !Module.baAudio.state().musicRunning), 3000, 'the music to pause');
+    await setPageHidden(page, false);
+    await waitUntil(() => page.evaluate(() => Module.baAudio.state().musicRunning), 3000, 'the music to resume');
+    await waitUntil(async () => {
+      await mouseShot(page, kAimUp);
+      await page.waitForTimeout(700);
+      return (await state(page)).game.shotsLeft === shotsAtStart - 3;
+    }, 15000, 'a shot after the page came back');
     // Escape is the back key: the pause dialog opens.
     await page.keyboard.press('Escape');
     await waitForEvent(page, 5, 5000);
@@ -279,7 +290,7 @@ async function main() {
     }, 15000, 'the bomb prop to load');
     await mouseShot(page, kAimUp);
     await page.waitForTimeout(1000);
-    await hidePage(page);
+    await setPageHidden(page, true);
     await waitUntil(() => storageSettled(page), 10000, 'the save to reach IndexedDB');
     expect(logLines.some((l) => l.includes('database save data')), 'the background trip saved no user data');
 
