@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 #include "AppDelegate.h"
 #include "common/AppIdentity.h"
@@ -53,11 +54,12 @@ EM_BOOL onGLRestored(int, const void*, void* host) {
     return EM_TRUE;
 }
 
-// The page is being left (reload, tab closed): the same trip to the background
-// a phone makes, so the user data is written and synced before the page goes.
 WebHost* s_pHost = nullptr;
 }  // namespace
 
+// The page is being left (reload, tab closed): the same trip to the background
+// a phone makes, so the user data is written and its sync started before the
+// page goes (IndexedDB then keeps either the whole sync or none of it).
 extern "C" EMSCRIPTEN_KEEPALIVE void ba_web_page_hide() {
     if (!s_pHost) return;
     s_pHost->enterBackground();
@@ -94,8 +96,9 @@ bool WebHost::open(std::string& error) {
     emscripten_webgl_make_context_current(m_iContext);
     emscripten_get_canvas_element_size(kCanvas, &m_iCanvasW, &m_iCanvasH);
 
-    m_pRenderer.reset(new GLES2Renderer());
-    if (!static_cast<GLES2Renderer*>(m_pRenderer.get())->initGL()) {
+    auto* gl = new GLES2Renderer();
+    m_pRenderer.reset(gl);
+    if (!gl->initGL()) {
         error = "the GLES2 renderer could not start on WebGL";
         return false;
     }
