@@ -81,9 +81,15 @@ async function touchTap(page, point) {
 
 // Taps until the screen the tap leads to reports itself: a button still sliding
 // or bouncing in takes its tap only once it has arrived.
-async function tapUntilEvent(page, point, code) {
+// `first`, when given, is tapped ahead of each try (the back button of a board
+// that may still be sliding in over the screen).
+async function tapUntilEvent(page, point, code, first = null) {
   const before = await eventCount(page, code);
   for (let i = 0; i < 6; ++i) {
+    if (first) {
+      await touchTap(page, first);
+      await page.waitForTimeout(300);
+    }
     await touchTap(page, point);
     try {
       await page.waitForFunction(([c, n]) => Module.baEvents.filter((e) => e.code === c).length > n,
@@ -234,8 +240,7 @@ async function main() {
 
   await check('taps walk title, story and level selection into the game and fire real shots; a hidden page pauses', async () => {
     // A first visit brings the day's reward board; its back button closes it.
-    await touchTap(page, kRewardBack);
-    await tapUntilEvent(page, kTitleStart, 2);
+    await tapUntilEvent(page, kTitleStart, 2, kRewardBack);
     await tapUntilEvent(page, kStory1, 3);
     await tapUntilEvent(page, kLevel1, 4);
     const begin = await waitUntil(async () => {
@@ -363,8 +368,7 @@ async function main() {
         `the canvas is ${box.width}x${box.height} in a 1280x720 window`);
     expect(Math.abs(box.x + box.width / 2 - 640) < 1, 'the canvas is not centred');
     await p.screenshot({ path: path.join(shots, 'web_wide_title.png') });
-    await touchTap(p, kRewardBack);
-    await tapUntilEvent(p, kTitleStart, 2);
+    await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
     await wide.close();
   });
 
