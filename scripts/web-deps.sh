@@ -55,6 +55,10 @@ apt_private() {
             -o Dir::Cache="$APT/cache" -o APT::Sandbox::User=root "$@"
 }
 
+download_source() {
+    (cd "$SRC/dl-${1%%=*}" && apt_private source -qq --download-only "$1" >/dev/null 2>&1)
+}
+
 # Unpacks source package $1 at the desktop build's version into $SRC/$1 and
 # prints that directory.
 fetch_source() {
@@ -70,7 +74,16 @@ fetch_source() {
         rm -rf "$dir" "$SRC/dl-$pkg"
         mkdir -p "$SRC/dl-$pkg"
         log "fetching the source of $pkg $ver"
-        (cd "$SRC/dl-$pkg" && apt_private source -qq --download-only "$pkg=$ver" >/dev/null)
+        if ! download_source "$pkg=$ver"; then
+            # Lists kept from an earlier run may be stale: read them again.
+            apt_private update -qq
+            if ! download_source "$pkg=$ver"; then
+                # The mirror moved on (a newer update replaced that version): its
+                # current source, which the next apt upgrade installs natively too.
+                log "warning: $pkg $ver is no longer on the mirror; using its current source"
+                download_source "$pkg"
+            fi
+        fi
         (cd "$SRC/dl-$pkg" && dpkg-source --no-check -x ./*.dsc "$dir" >/dev/null)
         rm -rf "$SRC/dl-$pkg"
         touch "$dir/.unpacked"
