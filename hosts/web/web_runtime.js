@@ -13,6 +13,7 @@ var baStorage = {
   dirty: false,
   busy: false,
   again: false,
+  disabled: false,    // no IndexedDB: nothing to sync to
   syncs: 0,           // syncs completed, for the page and its tests
   lastError: null,
 
@@ -26,8 +27,11 @@ var baStorage = {
     FS.mount(IDBFS, {}, baStorage.dir);
     FS.syncfs(true, function (err) {
       if (err) {
+        // No IndexedDB here (a private window of some browsers): the game runs
+        // on, and what it saves lasts as long as the page.
         baStorage.lastError = String(err);
-        console.warn('bubble-ark: saved data could not be read (' + err + '); starting afresh');
+        baStorage.disabled = true;
+        console.warn('bubble-ark: saved data could not be read (' + err + '); nothing will be kept');
       }
       baStorage.watch();
       done();
@@ -72,7 +76,7 @@ var baStorage = {
   },
 
   syncIfDirty: function () {
-    if (baStorage.dirty) baStorage.sync();
+    if (baStorage.dirty && !baStorage.disabled) baStorage.sync();
   },
 
   sync: function () {
@@ -85,8 +89,9 @@ var baStorage = {
     FS.syncfs(false, function (err) {
       baStorage.busy = false;
       if (err) {
+        // The next change syncs again, and a sync always carries every change
+        // since the last one that went through.
         baStorage.lastError = String(err);
-        baStorage.dirty = true;  // try again with the next change
         console.warn('bubble-ark: saving to the browser failed (' + err + ')');
       }
       ++baStorage.syncs;
