@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 #include "AppDelegate.h"
 #include "common/AppIdentity.h"
@@ -77,9 +76,6 @@ WebHost::~WebHost() {
 }
 
 bool WebHost::open(std::string& error) {
-    // The game's log on the page's console as plain lines, not as warnings.
-    setLogSink([](const std::string& line) { std::printf("bubble-ark: %s\n", line.c_str()); });
-
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;

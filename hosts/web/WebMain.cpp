@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "engine/Log.h"
 #include "web/WebEventSink.h"
 #include "web/WebHost.h"
 #include "web/WebOptions.h"
@@ -29,12 +30,15 @@ void onStorageReady() {
 }  // namespace
 
 int main() {
+    // The game's log on the page's console as plain lines, not as warnings,
+    // from the first line on (the address's options are read next).
+    engine::setLogSink([](const std::string& line) { std::printf("bubble-ark: %s\n", line.c_str()); });
     WebOptions options = parseWebOptions(pageQuery());
     setNativeEventSink(&s_tSink);
     s_pHost = new WebHost(options);  // lives as long as the page
     std::string error;
     if (!s_pHost->open(error)) {
-        std::printf("bubble-ark: %s\n", error.c_str());
+        engine::log("web: %s", error.c_str());
         EM_ASM({ if (Module['baFailed']) Module['baFailed'](UTF8ToString($0)); }, error.c_str());
         return 1;
     }

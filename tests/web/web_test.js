@@ -354,6 +354,36 @@ async function main() {
     await p.close();
   });
 
+  await check('the page address picks the first scene; bad options are logged and skipped', async () => {
+    const p = await browser.newPage();
+    watch(p, 'address');
+    const cases = [
+      // query, first event, level the game opens (or null), log lines wanted
+      ['?scene=level&story=2&audio=0', 3, null, []],
+      ['?scene=game&story=1&level=2&audio=0', 4, 2, []],
+      ['?scene=%67ame&level=3&audio=0', 4, 3, []],
+      ['?story=0&level=x&frames=-1&bogus=1&audio=0', 0, null,
+        ['web: story wants', 'web: level wants', 'web: frames wants', 'web: unknown option "bogus"']],
+    ];
+    for (const [query, code, level, lines] of cases) {
+      const from = logLines.length;
+      await p.goto(server.url + query);
+      const first = await waitUntil(() => p.evaluate(() => window.Module && Module.baEvents && Module.baEvents[0]),
+          30000, `a first event for ${query}`);
+      expect(first.code === code, `${query} opened event ${first.code}, not ${code}`);
+      if (level !== null) {
+        const game = (await state(p)).game;
+        expect(game && game.progress.level === level, `${query} opened level ${game && game.progress.level}`);
+      }
+      const seen = logLines.slice(from);
+      for (const want of lines)
+        expect(seen.some((l) => l.includes(want)), `${query}: no log line "${want}"`);
+      if (!lines.length)
+        expect(!seen.some((l) => l.includes('bubble-ark: web: ') && l.includes('wants')), `${query}: a complaint`);
+    }
+    await p.close();
+  });
+
   await check('in a wide window on a dense screen the canvas keeps its shape and taps land where drawn', async () => {
     const wide = await chromium.launch({ executablePath: opts.chromium, headless: true, args: kChromiumArgs });
     const p = await (await wide.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 2,
