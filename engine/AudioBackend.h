@@ -79,5 +79,8 @@ private:
 
 // The SDL2_mixer backend (ogg and mp3); nullptr when no audio device can be opened.
 std::unique_ptr<AudioBackend> createSdlMixerBackend();
+// The browser's Web Audio backend (ogg and mp3 through the browser's decoders);
+// nullptr when the page has no audio context.
+std::unique_ptr<AudioBackend> createWebAudioBackend();
 
 }  // namespace engine

@@ -162,6 +162,14 @@ void TextureCache::enqueue(AsyncRequest* r) {
     }
     r->pScheduler->retain();
     m_vInFlight.push_back(r);
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: decode now and complete on the next
+    // frame, in request order, as a completion from the loader would.
+    ++m_uPendingAsync;
+    r->bDecoded = decodeImageFile(r->strKey, r->tImage);
+    handBack(r);
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_tLoader.joinable()) m_tLoader = std::thread(&TextureCache::loaderMain, this);
@@ -183,17 +191,22 @@ void TextureCache::loaderMain() {
             m_qRequests.pop_front();
         }
         r->bDecoded = decodeImageFile(r->strKey, r->tImage);
-        unsigned long generation = g_uCacheGeneration;
-        r->pScheduler->performInMainThread([r, generation]() {
-            // A cache destroyed meanwhile has freed the request already.
-            if (!g_pTextureCache || generation != g_uCacheGeneration) return;
-            auto& inFlight = g_pTextureCache->m_vInFlight;
-            inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), r), inFlight.end());
-            g_pTextureCache->completeAsync(r);
-            r->releaseRefs();
-            delete r;
-        });
+        handBack(r);
     }
+}
+
+// A decoded request goes back to the main thread through the scheduler's queue.
+void TextureCache::handBack(AsyncRequest* r) {
+    unsigned long generation = g_uCacheGeneration;
+    r->pScheduler->performInMainThread([r, generation]() {
+        // A cache destroyed meanwhile has freed the request already.
+        if (!g_pTextureCache || generation != g_uCacheGeneration) return;
+        auto& inFlight = g_pTextureCache->m_vInFlight;
+        inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), r), inFlight.end());
+        g_pTextureCache->completeAsync(r);
+        r->releaseRefs();
+        delete r;
+    });
 }
 
 void TextureCache::completeAsync(AsyncRequest* r) {

@@ -52,6 +52,7 @@ private:
     struct AsyncRequest;
     void enqueue(AsyncRequest* request);
     void loaderMain();
+    static void handBack(AsyncRequest* request);
     void completeAsync(AsyncRequest* request);
     std::string keyFor(const std::string& path) const;
 

@@ -10,11 +10,14 @@ PACKAGES=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libfreetype-dev zlib1g-dev
   googletest libgtest-dev
+  emscripten chromium dpkg-dev tcl
   libcairo2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core
   fluidsynth fluid-soundfont-gm vorbis-tools lame
   libx11-dev xvfb xdotool
   default-jdk-headless
 )
+# The browser test's driver comes from npm; Debian's npm when the machine has none.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

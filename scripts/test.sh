@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (game, content, tools, tests),
-# runs every test, then runs the suite once more under ASan and UBSan. Both
+# runs every test, plays the browser build in headless Chromium (BA_SKIP_WEB=1
+# skips it), then runs the suite once more under ASan and UBSan. Both
 # builds treat compiler warnings as errors, so a new warning fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,12 @@ JOBS=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_WERROR=ON >/dev/null
 cmake --build build -j"$JOBS"
 (cd build && ctest --output-on-failure -j"$JOBS")
+
+if [ "${BA_SKIP_WEB:-0}" != "1" ]; then
+  # The browser build played in headless Chromium (tests/web); its libraries
+  # are built once into build-web/deps and kept.
+  JOBS="$JOBS" bash tests/web/run.sh
+fi
 
 if [ "${BA_SKIP_SANITIZERS:-0}" != "1" ]; then
   # The sanitizer build reuses the content generated above instead of making it again.
