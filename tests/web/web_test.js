@@ -372,7 +372,10 @@ async function main() {
           30000, `a first event for ${query}`);
       expect(first.code === code, `${query} opened event ${first.code}, not ${code}`);
       if (level !== null) {
-        const game = (await state(p)).game;
+        // The scene's event comes as it starts; its state is readable a frame or so
+        // later, which on a loaded machine can be after this first look.
+        const game = await waitUntil(async () => { const g = (await state(p)).game; return g && g.progress ? g : null; },
+            10000, `the game's state for ${query}`).catch(() => null);
         expect(game && game.progress.level === level, `${query} opened level ${game && game.progress.level}`);
       }
       const seen = logLines.slice(from);
