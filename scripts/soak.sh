@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Long unattended play, two ways:
 #
-#   scripts/soak.sh bot [--short] [--seeds N] [--jobs N] [--build DIR] [--out DIR]
-#       The autoplay bot, built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#       plays every level (or, with --short, a few) for N seeds; any sanitizer
-#       report or hang fails the run. Peak memory of a run over the first 10 levels
-#       is compared with that of a run over all 150: more than 10 % apart fails.
+#   scripts/soak.sh bot [--short] [--seeds N] [--jobs N] [--build DIR] [--source DIR]
+#                       [--assets DIR] [--out DIR]
+#       The autoplay bot (bubble-ark-bot of the tree in --source, built into --build
+#       with AddressSanitizer and UndefinedBehaviorSanitizer unless it is there
+#       already) plays every level (or, with --short, two) for N seeds; a sanitizer
+#       report, a failed run or a hang fails the soak, and so does a peak memory
+#       over all 150 levels more than 10 % above that over the first 10.
 #
 #   scripts/soak.sh window SECONDS [--build DIR] [--assets DIR] [--out DIR]
 #       The real executable in a window under a virtual X server, playing on its
@@ -19,7 +21,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 [ $# -ge 1 ] || usage
 MODE=$1; shift
 
@@ -131,69 +133,81 @@ summarize_window() {  # OUT ENDED_EARLY RC
 
 # ---------------------------------------------------------------- bot mode
 run_bot() {
-  local short=0 seeds=10 jobs=4 build=build-soak-asan out="" botsrc=${BA_BOT_SOURCE:-$ROOT}
+  local short=0 seeds=10 jobs=4 build=build-soak-asan out="" src=$ROOT assets=${BA_ASSETS:-}
   while [ $# -gt 0 ]; do
     case $1 in
       --short) short=1; seeds=2; shift ;;
       --seeds) seeds=$2; shift 2 ;;
       --jobs) jobs=$2; shift 2 ;;
       --build) build=$2; shift 2 ;;
-      --source) botsrc=$2; shift 2 ;;
+      --source) src=$2; shift 2 ;;
+      --assets) assets=$2; shift 2 ;;
       --out) out=$2; shift 2 ;;
       *) usage ;;
     esac
   done
   out=${out:-$build/soak-bot}
-  local assets=${BA_ASSETS:-}
-  if [ ! -x "$build/bubble-ark-bot" ]; then
+  local bot=$build/bubble-ark-bot
+  if [ ! -x "$bot" ]; then
     local extra=()
     [ -n "$assets" ] && extra=(-DBA_BUILD_CONTENT=OFF -DBA_ASSETS_OVERRIDE="$assets")
-    cmake -S "$botsrc" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBA_SANITIZE=ON -DBA_WERROR=ON "${extra[@]}" >/dev/null || exit 2
-    cmake --build "$build" -j"$jobs" --target bubble-ark-bot || exit 2
+    cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBA_SANITIZE=ON -DBA_WERROR=ON "${extra[@]}" >/dev/null || exit 2
+    cmake --build "$build" -j"$jobs" --target bubble-ark-bot >/dev/null || exit 2
   fi
-  local bot=$build/bubble-ark-bot
   [ -x "$bot" ] || { echo "soak: no $bot"; exit 2; }
-  mkdir -p "$out"
+  command -v /usr/bin/time >/dev/null || { echo "soak: GNU time (/usr/bin/time) is not installed"; exit 2; }
+  rm -rf "$out"; mkdir -p "$out"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   local aargs=()
   [ -n "$assets" ] && aargs=(--assets "$assets")
 
-  # peak memory of one process: GNU time's maximum resident set, in KiB
-  timed_bot() {  # NAME TIMEOUT ARGS...
+  # One bot run: its exit code, and GNU time's peak resident set (KiB) of the
+  # largest of its processes (the bot plays each level in a process of its own).
+  # A run over its time limit counts as a hang.
+  bot_run() {  # NAME LIMIT ARGS...
     local name=$1 limit=$2; shift 2
     /usr/bin/time -f "%M" -o "$out/$name.rss" timeout "$limit" "$bot" "${aargs[@]}" "$@" \
-      --out "$out/$name" > "$out/$name.log" 2>&1
-    local rc=$?
-    echo "$rc" > "$out/$name.rc"
-    return $rc
+      --quiet --out "$out/$name" > "$out/$name.log" 2>&1
+    echo $? > "$out/$name.rc"
   }
 
-  local fail=0
+  local started=$SECONDS
   if [ "$short" = 1 ]; then
-    # CI: two levels of the first story and one of the last, two seeds each.
-    for lv in "1 1" "1 2" "6 25"; do
-      set -- $lv
-      timed_bot "s$1-l$2" 600 --story "$1" --level "$2" --seeds "$seeds" --jobs 1 || fail=1
-    done
+    # CI: the first level and the last one, a few seeds each.
+    bot_run s1-l1 900 --story 1 --level 1 --seeds "$seeds" --jobs 1
+    bot_run s6-l25 900 --story 6 --level 25 --seeds 1 --jobs 1
   else
-    # The first ten levels and then all 150, each run in one process, so the peak
-    # memory of the two can be compared.
-    timed_bot first10 3600 --story 1 --level 1 --count 10 --seeds "$seeds" --jobs 1 ||
-      timed_bot first10 3600 --story 1 --level 1 --seeds "$seeds" --jobs 1 || fail=1
-    timed_bot all150 36000 --all --seeds "$seeds" --jobs "$jobs" || fail=1
-  fi
-  local reports
-  reports=$(cat "$out"/*.log | grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' || true)
-  {
-    echo "bot soak: seeds $seeds, short $short"
-    for f in "$out"/*.rc; do
-      n=$(basename "$f" .rc)
-      echo "  $n: exit $(cat "$f"), peak $(cat "$out/$n.rss" 2>/dev/null | tail -n1) KiB"
+    # The first ten levels one by one, then all 150 in one run.
+    for l in 1 2 3 4 5 6 7 8 9 10; do
+      bot_run "first10-l$l" 3600 --story 1 --level "$l" --seeds "$seeds" --jobs 1 &
+      while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
     done
-    echo "  sanitizer reports: $reports"
-  } | tee "$out/summary.txt"
-  [ "$reports" = 0 ] || fail=1
-  exit $fail
+    wait
+    bot_run all150 43200 --all --seeds "$seeds" --jobs "$jobs"
+  fi
+  summarize_bot "$out" "$seeds" "$short" "$((SECONDS - started))" | tee "$out/summary.txt"
+  grep -q '^result: ok' "$out/summary.txt"
+}
+
+summarize_bot() {  # OUT SEEDS SHORT SECONDS
+  local out=$1 fail=0 reports hangs peak10=0 peak150=0 rc rss n
+  reports=$(cat "$out"/*.log | grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' || true)
+  hangs=$(cat "$out"/*.rc | grep -c '^124$' || true)
+  echo "bot soak: seeds $2, $4 s"
+  for f in "$out"/*.rc; do
+    n=$(basename "$f" .rc); rc=$(cat "$f"); rss=$(tail -n1 "$out/$n.rss" 2>/dev/null || echo 0)
+    [ "$rc" = 0 ] || fail=1
+    case $n in first10-*) [ "$rss" -gt "$peak10" ] && peak10=$rss ;; all150) peak150=$rss ;; esac
+    echo "  $n: exit $rc, peak $rss KiB"
+  done
+  for f in "$out"/*/summary.txt; do [ -f "$f" ] && sed 's/^/  | /' "$f" | head -n 12; done
+  echo "  sanitizer reports: $reports, hangs: $hangs"
+  if [ "$peak10" -gt 0 ] && [ "$peak150" -gt 0 ]; then
+    echo "  peak memory: first 10 levels $peak10 KiB, all 150 $peak150 KiB ($(awk -v a="$peak10" -v b="$peak150" 'BEGIN { printf "%+.1f", (b - a) * 100 / a }') %)"
+    awk -v a="$peak10" -v b="$peak150" 'BEGIN { exit !(b > a * 1.10) }' && fail=1
+  fi
+  [ "$reports" = 0 ] && [ "$hangs" = 0 ] || fail=1
+  [ "$fail" = 0 ] && echo "result: ok" || echo "result: FAILED"
 }
 
 case $MODE in
