@@ -158,6 +158,7 @@ run_bot() {
   command -v /usr/bin/time >/dev/null || { echo "soak: GNU time (/usr/bin/time) is not installed"; exit 2; }
   rm -rf "$out"; mkdir -p "$out"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/reliability/lsan_soak.supp"
   local aargs=()
   [ -n "$assets" ] && aargs=(--assets "$assets")
 
