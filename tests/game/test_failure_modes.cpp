@@ -151,8 +151,8 @@ TEST(FailureModes, TheSameInputWithAndWithoutSoundEndsInTheSameDump) {
 }
 
 // Five aims (straight, steep, off either wall, flat into the side of the
-// board) fired at the same moments of play, once at 1/60 s and once at 1/20 s
-// a frame: after every shot the board holds the same cells.
+// board) fired at the same moments of play, at 1/60 s a frame and at 1/40,
+// 1/30 and 1/20 s: after every shot the board holds the same cells.
 TEST(FailureModes, ShotsLandInTheSameCellsAtOneTwentiethAsAtOneSixtiethOfASecond) {
     auto play = [](float interval) {
         GameRun run("game_typical.xml", 1);
@@ -169,7 +169,11 @@ TEST(FailureModes, ShotsLandInTheSameCellsAtOneTwentiethAsAtOneSixtiethOfASecond
         }
         return boards;
     };
-    std::vector<std::string> fine = play(1.f / 60.f), coarse = play(1.f / 20.f);
-    ASSERT_EQ(fine.size(), coarse.size());
-    for (size_t i = 0; i < fine.size(); ++i) EXPECT_EQ(fine[i], coarse[i]) << "after shot " << i + 1;
+    std::vector<std::string> fine = play(1.f / 60.f);
+    for (float interval : {1.f / 40.f, 1.f / 30.f, 1.f / 20.f}) {
+        std::vector<std::string> coarse = play(interval);
+        ASSERT_EQ(fine.size(), coarse.size());
+        for (size_t i = 0; i < fine.size(); ++i)
+            EXPECT_EQ(fine[i], coarse[i]) << "after shot " << i + 1 << " at 1/" << 1.f / interval << " s";
+    }
 }
