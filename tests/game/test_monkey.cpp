@@ -6,10 +6,13 @@
 #include "game_harness.h"
 #include <cstdlib>
 #include <random>
+#include "FailureDialog.h"
 #include "LevelLayer.h"
 #include "LogoLayer.h"
+#include "PauseDialog.h"
 #include "RoomLayer.h"
 #include "StartLayer.h"
+#include "VictoryDialog.h"
 #include "common/SceneRegistry.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -219,8 +222,9 @@ engine::Scene* sceneFor(MonkeyScreen screen, std::mt19937& rng) {
     static const char* const names[] = {"logo", "title", "story", "level", "game"};
     LaunchOptions options;
     options.story = 1;
-    // Level 1 is the two-bubble board (wins and the victory dialog); level 2 is
-    // shipped (failure and the pause dialog).
+    // Level 1 is the two-bubble board (the victory dialog), level 2 a row that
+    // descends to the red line (the failure dialog); the back key brings the
+    // pause dialog.
     options.level = 1 + (int)(rng() % 2);
     XmlManager::shareXmlManager()->m_iCurStory = 1;
     XmlManager::shareXmlManager()->m_iCurLevel = options.level;
@@ -236,7 +240,30 @@ long monkeyEventsPerScreen() {
 struct StormCounts {
     long events[SCREEN_COUNT] = {};
     int backgrounds = 0, surfaces = 0, fadeChanges = 0, comebacks = 0;
+    long victoryFrames = 0, failureFrames = 0, pauseFrames = 0;  // game frames under each dialog
 };
+
+// Which of the game's dialogs are open, counted per frame.
+void countDialogs(StormCounts& counts) {
+    GameLayer* game = GameLayer::findIn(gametest::runningScene());
+    if (!game) return;
+    for (engine::Node* child : game->getChildren()) {
+        if (dynamic_cast<VictoryDialog*>(child)) ++counts.victoryFrames;
+        else if (dynamic_cast<FailureDialog*>(child)) ++counts.failureFrames;
+        else if (dynamic_cast<PauseDialog*>(child)) ++counts.pauseFrames;
+    }
+}
+
+void aimAtThePair(HeadlessHost& host) {
+    GameLayer* game = GameLayer::findIn(gametest::runningScene());
+    if (!game || !game->isGameRunning() || XmlManager::shareXmlManager()->m_iCurLevel != 1) return;
+    engine::Vec2 target = game->calcCircleCenter(2, 3);
+    float flight = std::hypot(target.x - 270.f, target.y - 180.f) / 1800.f;
+    engine::Vec2 aim(target.x, target.y + (14.f / 60.f + flight) * game->getMoveSpeed() * 32.f);
+    host.touchDown(aim.x, aim.y, 7);
+    host.step(1);
+    host.touchUp(aim.x, aim.y, 7);
+}
 
 // One storm aimed at `target` until it has taken `budget` events there.
 void stormScreen(HeadlessHost& host, MonkeyScreen target, long budget, unsigned seed, StormCounts& counts) {
@@ -257,6 +284,9 @@ void stormScreen(HeadlessHost& host, MonkeyScreen target, long budget, unsigned 
             else if (kind < 58) host.touchMove(p.x, p.y, id);
             else if (kind < 86) host.touchUp(p.x, p.y, id);
             else if (kind < 97) host.touchCancel(p.x, p.y, id);
+            // In the game the keys come seldom: two backs leave the level, and it
+            // would never get past its start to a win or a loss.
+            else if (target == SCREEN_GAME && rng() % 20 != 0) host.touchMove(p.x, p.y, id);
             else if (kind < 99) host.pressBack();
             else host.pressMenu();
             ++counts.events[here];
@@ -277,14 +307,19 @@ void stormScreen(HeadlessHost& host, MonkeyScreen target, long budget, unsigned 
             ++counts.events[here];
             ++counts.surfaces;
         }
-        // A change of scene on top of whatever runs, fades included.
-        if (rng() % 500 == 0) {
+        // A change of scene on top of whatever runs, fades included; seldom in
+        // the game, whose levels need a minute to be lost.
+        if (rng() % (target == SCREEN_GAME ? 4000 : 500) == 0) {
             MonkeyScreen next = static_cast<MonkeyScreen>(rng() % 5);
             engine::Scene* scene = sceneFor(next, rng);
             host.runScene(rng() % 3 ? (engine::Scene*)engine::TransitionFade::create(1.0f, scene) : scene);
             ++counts.fadeChanges;
         }
+        // Now and then a shot aimed at level 1's pair, so the victory dialog
+        // comes up amid the storm too.
+        if (target == SCREEN_GAME && rng() % 120 == 0) aimAtThePair(host);
         host.step(1);
+        countDialogs(counts);
         // Brought back once it has been elsewhere for 2 s (a fade takes 1).
         away = screenOf(gametest::runningScene()) == target ? 0 : away + 1;
         if (away > 120) {
@@ -368,7 +403,10 @@ TEST(Monkey, AStormInEveryScreenLeavesTheGamePlayableAndFreesEverything) {
     for (int round = 0; round < 2; ++round) {
         gametest::resetAll();
         std::string dataDir = gametest::makeTempDir();
+        // Level 1 is won by one shot at its pair; level 2 keeps one row that
+        // reaches the red line within a minute of play.
         gametest::placeDecodedLevel(dataDir, 1, 1, gametest::readFile(gametest::fixturePath("flow_win.xml")));
+        gametest::placeDecodedLevel(dataDir, 1, 2, gametest::readFile(gametest::fixturePath("flow_top_row.xml")));
         auto gameRng = std::make_shared<std::mt19937>(77u + round);
         engine::setRandOverride([gameRng] { return (int)((*gameRng)() & 0x7fffffff); });
         // A new calendar day: the title's reward board comes with the first title.
@@ -402,7 +440,14 @@ TEST(Monkey, AStormInEveryScreenLeavesTheGamePlayableAndFreesEverything) {
     }
     std::string figures;
     for (int s = 0; s < SCREEN_COUNT; ++s) figures += std::string(" ") + kScreenNames[s] + " " + std::to_string(counts.events[s]) + ";";
-    std::printf("monkey events per screen:%s backgrounds %d, new surfaces %d, scene changes %d, comebacks %d\n",
-                figures.c_str(), counts.backgrounds, counts.surfaces, counts.fadeChanges, counts.comebacks);
+    std::printf("monkey events per screen:%s backgrounds %d, new surfaces %d, scene changes %d, comebacks %d; "
+                "game frames under the victory dialog %ld, the failure dialog %ld, the pause dialog %ld\n",
+                figures.c_str(), counts.backgrounds, counts.surfaces, counts.fadeChanges, counts.comebacks,
+                counts.victoryFrames, counts.failureFrames, counts.pauseFrames);
     for (int s = SCREEN_LOGO; s <= SCREEN_GAME; ++s) EXPECT_GE(counts.events[s], budget) << kScreenNames[s];
+    EXPECT_GT(counts.pauseFrames, 0) << "the storm never opened the pause dialog";
+    // A short storm seldom lets a level run to its end.
+    if (budget >= 20000) {
+        EXPECT_GT(counts.victoryFrames, 0) << "the storm never saw the victory dialog";
+    }
 }
