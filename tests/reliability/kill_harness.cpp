@@ -16,6 +16,7 @@
 //   kill_harness --exe BIN --assets DIR --fixture LEVEL.xml [--kills N] [--seed S] [--work DIR]
 //
 // Exit code 0 when no file was ever damaged or set back, 1 otherwise, 2 on bad use.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -293,6 +294,18 @@ RunResult runOnce(const std::vector<std::string>& args, double killAt, const std
     return r;
 }
 
+// The database's journal or a replacing write's side file ("<name>.tmp-XXXXXX").
+bool hasPartialWrite(const std::string& dir) {
+    if (exists(dir + "/UserData.db-journal")) return true;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (dirent* e = readdir(d))
+        if (std::strstr(e->d_name, ".tmp-")) found = true;
+    closedir(d);
+    return found;
+}
+
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
@@ -348,6 +361,7 @@ int main(int argc, char** argv) {
                                     "enter m_dStarsNum", "LoadResources: done", "Logo: first frame"};
     const long long firstDay = 1700000000LL;  // a Tuesday at 22:13 UTC
     Progress floor = readProgress(data);
+    int midWrite = 0;
     int kills = 0, damaged = 0, setBacks = 0, runs = 0, finished = 0, wins = 0, players = 1;
     double fullRun = 1.0;  // seconds an uninterrupted run takes, measured as it goes
     int day = 0;
@@ -384,7 +398,11 @@ int main(int argc, char** argv) {
             const char* trigger = triggers[rng() % (sizeof triggers / sizeof *triggers)];
             r = runOnce(args, -1.0, trigger, static_cast<int>(rng() % 3), static_cast<int>(rng() % 1500));
         }
-        if (r.killed) ++kills;
+        if (r.killed) {
+            ++kills;
+            // A journal or a side file left behind: the kill came in the middle of a write.
+            if (hasPartialWrite(data)) ++midWrite;
+        }
         // The files as the kill left them (reading the database rolls its journal back).
         const std::string pre = o.work + "/as-left";
         if (std::system(("rm -rf '" + pre + "' && mkdir -p '" + pre + "' && cp '" + data + "'/*.xml '" + data +
@@ -415,8 +433,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "... %d runs, %d kills, %d damaged, %d set back, %d wins seen, run %.2f s\n", runs, kills,
                          damaged, setBacks, wins, fullRun);
     }
-    std::printf("kill harness: %d runs, %d kills, %d uninterrupted, %d players, %d wins saved by runs that ended, "
-                "%d damaged files, %d set back\n",
-                runs, kills, finished, players, wins, damaged, setBacks);
+    std::printf("kill harness: %d runs, %d kills (%d in the middle of a write), %d uninterrupted, %d players, "
+                "%d wins saved by runs that ended, %d damaged files, %d set back\n",
+                runs, kills, midWrite, finished, players, wins, damaged, setBacks);
     return damaged == 0 && setBacks == 0 && (wins > 0 || finished == 0) ? 0 : 1;
 }
