@@ -1,6 +1,8 @@
 // Gameplay scene: construction, set-up of everything shown, the frame cycle in
 // its fixed order, the back key and tear-down.
 #include "GameLayer.h"
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <box2d/box2d.h>
 #include "AppDelegate.h"
@@ -238,6 +240,16 @@ void GameLayer::onEnterTransitionDidFinish() {
 
 void GameLayer::update(float dt) {
     Layer::update(dt);
+    // A long frame (a slow device: the director passes up to 1/20 s) runs as
+    // several steps of about 1/60 s. The shot then moves some 30 px between two
+    // landing checks and settles in the cell it would settle in at full speed,
+    // instead of one chosen from where it was 90 px earlier. A frame that is
+    // only a little late stays one step.
+    int steps = std::max(1, static_cast<int>(std::lround(dt / kLongestBoardStep)));
+    for (int i = 0; i < steps; ++i) stepBoard(dt / static_cast<float>(steps));
+}
+
+void GameLayer::stepBoard(float dt) {
     m_fSceneTime += dt;
     updateStepCount();
     refreshTotalScore();

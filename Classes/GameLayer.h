@@ -30,6 +30,9 @@ public:
 
     ~GameLayer() override;
     void update(float dt) override;
+    // One step of the frame cycle; update runs it once, or several times for a long frame.
+    void stepBoard(float dt);
+    static constexpr float kLongestBoardStep = 1.0f / 60.0f;
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -51,6 +54,8 @@ public:
     void updateAllSpritePosition(float dt);
     void updateHighLine();
     bool existDynamicBody();
+    // Only the nine ceiling anchors are left: the level is won once nothing moves.
+    bool isBoardCleared() const;
 
     // ---- level file and set-up -------------------------------------------
     bool isFileExist(const char* name);

@@ -191,6 +191,14 @@ std::vector<Vec2> GameLayer::calcDrawPointList(Vec2 start, float slope, bool con
 
 void GameLayer::emiteShootSprite() {
     if (!(m_bCanShoot && m_bFireRequested && m_bShooterReady)) return;
+    // A tap that came just before the last landing's removal cleared the board
+    // fires nothing: the shot would hang a bubble from the bare ceiling after
+    // touches had been switched off for the win, and the level would be neither
+    // won nor playable.
+    if (isBoardCleared()) {
+        m_bFireRequested = false;
+        return;
+    }
     calcRadians(m_ptTouchEnd);
     if (!m_pReadySprite) return;
     if (m_pReadySprite->m_iPropType == PROP_THROUGH && !throughAngleOk()) return;

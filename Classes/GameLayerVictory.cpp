@@ -45,11 +45,15 @@ int countKinematicBodies(b2World* world) {
 }
 }  // namespace
 
+bool GameLayer::isBoardCleared() const {
+    return m_pWorld && boardCleared(countKinematicBodies(m_pWorld), BOARD_COLS);
+}
+
 // ---- win ----------------------------------------------------------------------
 
 void GameLayer::judgeIsVictory() {
     if (isDecided() || m_bPaused || !m_bLevelLoaded) return;
-    if (!boardCleared(countKinematicBodies(m_pWorld), BOARD_COLS)) return;
+    if (!isBoardCleared()) return;
     // The board is clear: no more aiming, even while the last bubbles fall.
     if (m_bTouchRegistered) setShooterTouch(false);
     if (existDynamicBody()) return;

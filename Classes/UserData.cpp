@@ -256,9 +256,12 @@ bool loadUserData() {
     state.path = path;
     // Each table counts as loaded as soon as its row is in memory, so a failure
     // in the second one does not keep the first one's values from being saved.
-    if (!loadTable(db, kUserSpec, state.userRow)) return false;
-    if (!loadTable(db, kEquipmentSpec, state.equipmentRow)) return false;
-    return state.userRow && state.equipmentRow;
+    // A first run's two tables and rows come into being in one transaction: a
+    // process killed between them leaves no database with one table only.
+    runLogged(db, "BEGIN", "database begin error:%s");
+    bool read = loadTable(db, kUserSpec, state.userRow) && loadTable(db, kEquipmentSpec, state.equipmentRow);
+    runLogged(db, "COMMIT", "database commit error:%s");
+    return read && state.userRow && state.equipmentRow;
 }
 
 bool saveUserData(UserDataSaver saver) {

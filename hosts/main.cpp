@@ -22,7 +22,7 @@ namespace {
 
 const char* kUsage =
     "usage: bubble-ark [options]\n"
-    "  --headless           run without a window (virtual clock, 1/60 s per frame)\n"
+    "  --headless           run without a window (virtual clock, 1/60 s per frame unless --frame-interval)\n"
     "  --frames N           stop after N frames (headless default: 600)\n"
     "  --screenshot FILE    write a PNG of the last frame\n"
     "  --data-dir DIR       writable directory for settings and progress\n"
@@ -33,6 +33,8 @@ const char* kUsage =
     "  --dump FILE          write the game state as JSON when the run ends\n"
     "  --clock SECONDS      headless: the game's clock starts at this time (seconds since\n"
     "                       1970) and runs with the virtual frames, so a run repeats exactly\n"
+    "  --frame-interval T   headless: virtual seconds per frame, a decimal or a fraction\n"
+    "                       such as 1/20 (default 1/60, at most 1/20)\n"
     "  --log-touches        log every touch the showcase scene receives\n"
     "  --no-audio           keep the sound off\n"
     "  --help               this text\n";
@@ -45,6 +47,7 @@ struct CommandLine {
     bool logTouches = false;
     bool audio = true;
     long long clock = -1;  // -1: the machine's clock
+    float frameInterval = 1.0f / 60.0f;
 };
 
 bool isDirectory(const std::string& path) {
@@ -58,6 +61,24 @@ bool parseCount(const char* text, int lo, int hi, int& out) {
     long v = std::strtol(text, &end, 10);
     if (errno != 0 || !*text || *end != '\0' || v < lo || v > hi) return false;
     out = static_cast<int>(v);
+    return true;
+}
+
+// A frame interval as "0.05" or "1/20": positive and at most 1/20 s, the
+// longest step the director takes.
+bool parseFrameInterval(const char* text, float& out) {
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text, &end);
+    if (errno != 0 || end == text) return false;
+    if (*end == '/') {
+        const char* den = end + 1;
+        double d = std::strtod(den, &end);
+        if (errno != 0 || end == den || !(d > 0.0)) return false;
+        v /= d;
+    }
+    if (*end != '\0' || !(v > 0.0) || v > 1.0 / 20.0 + 1e-9) return false;
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -104,6 +125,12 @@ int parse(int argc, char** argv, CommandLine& cl) {
                 return 2;
             }
             cl.clock = t;
+        } else if (arg == "--frame-interval") {
+            if (!value(v)) return 2;
+            if (!parseFrameInterval(v, cl.frameInterval)) {
+                std::fprintf(stderr, "bubble-ark: --frame-interval wants seconds above 0 and at most 1/20, not \"%s\"\n", v);
+                return 2;
+            }
         } else if (arg == "--screenshot") {
             if (!value(v)) return 2;
             cl.screenshot = v;
@@ -179,6 +206,7 @@ int runHeadless(const CommandLine& cl, const InputScript& script) {
     options.assetsDir = cl.assets;
     options.dataDir = cl.dataDir;
     options.withGL = !cl.screenshot.empty();
+    options.frameInterval = cl.frameInterval;
     HeadlessHost host(options);
     if (options.withGL && !host.hasGL()) {
         std::fprintf(stderr, "bubble-ark: --screenshot needs a GLES2 context and none could be made\n");
@@ -189,7 +217,7 @@ int runHeadless(const CommandLine& cl, const InputScript& script) {
         // The game seeds its random draws from the clock; a clock that follows the
         // virtual frames makes the same input give the same game on every run.
         const long long start = cl.clock;
-        engine::setTimeOverride([start, &host] { return static_cast<time_t>(start + host.frame() / 60); });
+        engine::setTimeOverride([start, &host] { return static_cast<time_t>(start + static_cast<long long>(host.virtualSeconds())); });
     }
     host.launch(cl.launch);
     host.step(cl.frames > 0 ? cl.frames : 600);

@@ -15,6 +15,7 @@ PACKAGES=(
   fluidsynth fluid-soundfont-gm vorbis-tools lame
   libx11-dev xvfb xdotool
   default-jdk-headless
+  time
 )
 # The browser test's driver comes from npm; Debian's npm when the machine has none.
 if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi

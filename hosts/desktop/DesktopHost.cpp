@@ -3,6 +3,7 @@
 #include "desktop/DesktopHost.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include "AppDelegate.h"
 #include "common/AppIdentity.h"
 #include "common/AppScenes.h"
@@ -103,6 +104,11 @@ int DesktopHost::run(const LaunchOptions& launch) {
     Director* director = Director::getInstance();
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    // BA_FRAME_STATS=N logs, every N frames, the mean and worst work of a frame
+    // (update, draw and swap), so a long unattended run shows any growth.
+    const char* statsEnv = std::getenv("BA_FRAME_STATS");
+    const int statsEvery = statsEnv ? std::max(0, std::atoi(statsEnv)) : 0;
+    double statsSum = 0.0, statsMax = 0.0;
     while (!m_bQuit && !director->isEnded()) {
         SDL_Event e;
         // In the background nothing is drawn: sleep on the event queue instead of spinning.
@@ -134,6 +140,15 @@ int DesktopHost::run(const LaunchOptions& launch) {
         }
         // Vsync usually paces us; without it, sleep off what is left of the interval.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        if (statsEvery > 0) {
+            statsSum += spent;
+            statsMax = std::max(statsMax, spent);
+            if (m_iFrame % statsEvery == 0) {
+                log("desktop: frames %d: frame work mean %.3f ms, worst %.3f ms", m_iFrame,
+                    statsSum * 1000.0 / statsEvery, statsMax * 1000.0);
+                statsSum = statsMax = 0.0;
+            }
+        }
         double left = director->getAnimationInterval() - spent;
         if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }

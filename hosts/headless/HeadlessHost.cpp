@@ -21,7 +21,8 @@
 using namespace engine;
 
 namespace {
-constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+constexpr float kLongestFrameTime = 1.0f / 20.0f;
 }
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options) {
@@ -33,6 +34,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options)
         m_tOptions.width = 540;
         m_tOptions.height = 960;
     }
+    setFrameInterval(m_tOptions.frameInterval);
 
     if (options.withGL) {
         // Never a visible window: the offscreen driver gives a GLES context on llvmpipe.
@@ -79,6 +81,14 @@ HeadlessHost::~HeadlessHost() {
     m_pContext.reset();
 }
 
+void HeadlessHost::setFrameInterval(float seconds) {
+    if (!(seconds > 0.f && seconds <= kLongestFrameTime)) {
+        log("headless: frame interval %g s is outside (0, 1/20]; using 1/60", seconds);
+        seconds = kDefaultFrameTime;
+    }
+    m_tOptions.frameInterval = seconds;
+}
+
 NullRenderer* HeadlessHost::nullRenderer() const { return dynamic_cast<NullRenderer*>(m_pRenderer.get()); }
 
 void HeadlessHost::launch(const LaunchOptions& options) {
@@ -104,7 +114,7 @@ void HeadlessHost::step(int frames) {
         if (director->isEnded()) return;
         for (const InputEvent& ev : m_tScript.takeEventsForFrame(static_cast<int>(m_uFrame))) deliverInputEvent(ev);
         // In the background the app's clock stands still, as a phone's does.
-        if (director->isAnimating()) director->mainLoop(kFrameTime);
+        if (director->isAnimating()) director->mainLoop(m_tOptions.frameInterval);
         ++m_uFrame;
     }
 }

@@ -21,6 +21,9 @@ struct HeadlessOptions {
     std::string dataDir;     // writable directory; empty: keep the current one
     bool withGL = false;     // offscreen GLES2 (needed for screenshots)
     int width = 540, height = 960;  // surface size in pixels
+    // Virtual seconds per frame; values outside (0, 1/20] fall back to 1/60
+    // (the director never advances more than 1/20 s in one frame anyway).
+    float frameInterval = 1.0f / 60.0f;
 };
 
 class HeadlessHost {
@@ -45,10 +48,15 @@ public:
     // Runs (or replaces, when one runs already) the director's scene.
     void runScene(engine::Scene* scene);
 
-    // Advances n frames of 1/60 s each; scripted events of a frame are delivered
+    // Advances n frames of frameInterval (1/60 s unless asked otherwise) each; scripted events of a frame are delivered
     // just before it runs. Stops early once the director has ended.
     void step(int frames = 1);
     unsigned int frame() const { return m_uFrame; }
+    float frameInterval() const { return m_tOptions.frameInterval; }
+    // Changes the frame interval from the next frame on (same bounds as the option).
+    void setFrameInterval(float seconds);
+    // Virtual seconds since the host started: frames times the frame interval.
+    double virtualSeconds() const { return m_uFrame * static_cast<double>(m_tOptions.frameInterval); }
     bool isEnded() const;
 
     // Touches at design coordinates (origin bottom left, y up).

@@ -43,6 +43,10 @@ int32_t lastReported(int fd, int32_t first) {
 
 TEST_F(UserDataTest, AKillDuringASaveLosesNothingAlreadySaved) {
     ASSERT_TRUE(loadUserData());  // the first run's rows
+    // Save number 0 first: a child that a loaded machine kills before its first
+    // save finishes leaves this row, which is what "nothing reported" expects.
+    setAll(0);
+    ASSERT_TRUE(saveUserData(USERDATA_SAVE_BACKGROUND));
     int32_t first = 1;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include "HostTestUtil.h"
 
 namespace {
@@ -51,6 +52,10 @@ TEST_F(CommandLine, BadOptionsAndFilesExitWithTwoAndAMessage) {
         {"--headless --screenshot /nonexistent/dir/out.png", "cannot write \"/nonexistent/dir/out.png\""},
         {"--headless --scene nowhere", "no scene \"nowhere\""},
         {"--clock soon", "--clock wants seconds since 1970"},
+        {"--frame-interval 0", "--frame-interval wants seconds above 0 and at most 1/20"},
+        {"--frame-interval 1/10", "--frame-interval wants seconds above 0 and at most 1/20"},
+        {"--frame-interval 1/0", "--frame-interval wants seconds above 0 and at most 1/20"},
+        {"--frame-interval fast", "--frame-interval wants seconds above 0 and at most 1/20"},
     };
     for (const auto& c : cases) {
         Result r = run("--data-dir " + dir / "data" + " " + c.args);
@@ -104,6 +109,29 @@ TEST_F(CommandLine, PinnedClockMakesAScriptedGameRepeat) {
         ASSERT_NE(dumps[i].find("\"cells\""), std::string::npos) << dumps[i];
     }
     EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+// --frame-interval stretches the virtual frame: the back key's pause lands at
+// the same scene time when the script names a third of the frames at 1/20 s.
+TEST_F(CommandLine, FrameIntervalSetsTheVirtualSecondsOfAFrame) {
+    struct Case {
+        const char* interval;
+        int frame;
+        float seconds;
+    } cases[] = {{"", 240, 4.0f}, {"--frame-interval 1/20", 80, 4.0f}, {"--frame-interval 0.025", 160, 4.0f}};
+    for (const Case& c : cases) {
+        writeText(dir / "back.txt", std::to_string(c.frame) + " key back\n");
+        std::string dump = dir / "dump.json";
+        Result r = run(std::string("--headless --scene game --story 1 --level 1 --frames ") + std::to_string(c.frame + 10) +
+                       " " + c.interval + " --input " + dir / "back.txt" + " --dump " + dump + " --data-dir " + dir / "data");
+        ASSERT_EQ(r.code, 0) << c.interval << "\n" << r.output;
+        std::string text = readText(dump);
+        const std::string key = "{\"name\":\"pause\",\"at\":";
+        size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << c.interval << "\n" << text;
+        float when = std::strtof(text.c_str() + at + key.size(), nullptr);
+        EXPECT_NEAR(when, c.seconds, 0.06f) << c.interval;
+    }
 }
 
 }  // namespace
