@@ -49,7 +49,12 @@ void UserDefault::load() {
     // whatever white-space mode the rest of the program has chosen for its files.
     bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
     TiXmlBase::SetCondenseWhiteSpace(false);
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // Values are byte strings: read byte by byte, as flush writes them. Read as
+    // UTF-8, a stray lead byte would swallow the '<' after it, and the value
+    // would change on every flush.
+    static const char kBom[] = "\xEF\xBB\xBF";
+    if (text.compare(0, 3, kBom) == 0) text.erase(0, 3);
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     TiXmlBase::SetCondenseWhiteSpace(condensed);
     TiXmlElement* root = doc.RootElement();
     if (doc.Error() || !root || std::string(root->Value()) != kRootName) {
