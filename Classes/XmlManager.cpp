@@ -7,6 +7,7 @@
 #include <string>
 #include <tinyxml.h>
 #include "ProgressRules.h"
+#include "XmlText.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -53,10 +54,12 @@ void setAsideBrokenCopy(const char* name) {
 bool loadProgress(TiXmlDocument& doc, const char* name) {
     TiXmlBase::SetCondenseWhiteSpace(false);
     std::string path = writablePath(name);
-    if (!doc.LoadFile(path.c_str()) || !doc.RootElement()) {
+    bool opened = false;
+    if (!loadXmlFile(doc, path, opened) || !doc.RootElement()) {
         engine::log("Load File Error!");
-        engine::log("%s: %s", path.c_str(), doc.Error() ? doc.ErrorDesc() : "no root element");
-        if (doc.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE) setAsideBrokenCopy(name);
+        engine::log("%s: %s", path.c_str(),
+                    !opened ? "cannot be opened" : doc.Error() ? doc.ErrorDesc() : "no root element");
+        if (opened) setAsideBrokenCopy(name);
         return false;
     }
     return true;
@@ -225,8 +228,10 @@ std::string XmlManager::progressStateJson() {
     std::string json = "{\"story\":" + std::to_string(m_iCurStory) + ",\"level\":" + std::to_string(m_iCurLevel) +
                        ",\"starGain\":" + std::to_string(m_iStarGain) + ",\"levelStars\":";
     TiXmlBase::SetCondenseWhiteSpace(false);
-    TiXmlDocument levelDoc(writablePath(kLevelFile).c_str());
-    TiXmlElement* levels = levelDoc.LoadFile() ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
+    bool opened = false;
+    TiXmlDocument levelDoc;
+    TiXmlElement* levels =
+        loadXmlFile(levelDoc, writablePath(kLevelFile), opened) ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
     if (levels) {
         std::string list;
         for (int stars : readLevelStars(levels, nullptr)) list += (list.empty() ? "" : ",") + std::to_string(stars);
@@ -235,8 +240,8 @@ std::string XmlManager::progressStateJson() {
         json += "null";
     }
     json += ",\"stories\":";
-    TiXmlDocument storyDoc(writablePath(kStoryFile).c_str());
-    if (storyDoc.LoadFile() && storyDoc.RootElement()) {
+    TiXmlDocument storyDoc;
+    if (loadXmlFile(storyDoc, writablePath(kStoryFile), opened) && storyDoc.RootElement()) {
         std::string list;
         for (const StoryEntry& s : readStoryList(storyDoc, nullptr))
             list += std::string(list.empty() ? "" : ",") + "{\"locked\":" + (s.bLock ? "true" : "false") +

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
+#include "XmlText.h"
 #include "FileUtils.h"
 #include "Log.h"
 
@@ -54,7 +55,7 @@ void UserDefault::load() {
     // would change on every flush.
     static const char kBom[] = "\xEF\xBB\xBF";
     if (text.compare(0, 3, kBom) == 0) text.erase(0, 3);
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    parseXmlText(doc, text, TIXML_ENCODING_LEGACY);
     TiXmlBase::SetCondenseWhiteSpace(condensed);
     TiXmlElement* root = doc.RootElement();
     if (doc.Error() || !root || std::string(root->Value()) != kRootName) {
