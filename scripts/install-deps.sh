@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core
   fluidsynth fluid-soundfont-gm vorbis-tools lame
   libx11-dev xvfb xdotool
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
