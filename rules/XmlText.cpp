@@ -35,6 +35,7 @@ bool loadXmlFile(TiXmlDocument& doc, const std::string& path, bool& opened, TiXm
     opened = false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
+        doc.Clear();
         doc.Parse("", nullptr, encoding);  // leaves the document empty, with an error
         return false;
     }
