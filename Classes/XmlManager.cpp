@@ -49,13 +49,15 @@ void setAsideBrokenCopy(const char* name) {
     copyFromAssets(name);
 }
 
-// A fresh document per operation, texts read exactly as written. A file that does
-// not parse, or parses to no element at all, is an error the caller reports upward.
+// A fresh document per operation, texts read exactly as written (byte by byte,
+// as the library writes them, so a save never changes what it did not touch).
+// A file that does not parse, or parses to no element at all, is an error the
+// caller reports upward.
 bool loadProgress(TiXmlDocument& doc, const char* name) {
     TiXmlBase::SetCondenseWhiteSpace(false);
     std::string path = writablePath(name);
     bool opened = false;
-    if (!loadXmlFile(doc, path, opened) || !doc.RootElement()) {
+    if (!loadXmlFile(doc, path, opened, TIXML_ENCODING_LEGACY) || !doc.RootElement()) {
         engine::log("Load File Error!");
         engine::log("%s: %s", path.c_str(),
                     !opened ? "cannot be opened" : doc.Error() ? doc.ErrorDesc() : "no root element");
@@ -231,7 +233,7 @@ std::string XmlManager::progressStateJson() {
     bool opened = false;
     TiXmlDocument levelDoc;
     TiXmlElement* levels =
-        loadXmlFile(levelDoc, writablePath(kLevelFile), opened) ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
+        loadXmlFile(levelDoc, writablePath(kLevelFile), opened, TIXML_ENCODING_LEGACY) ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
     if (levels) {
         std::string list;
         for (int stars : readLevelStars(levels, nullptr)) list += (list.empty() ? "" : ",") + std::to_string(stars);
@@ -241,7 +243,7 @@ std::string XmlManager::progressStateJson() {
     }
     json += ",\"stories\":";
     TiXmlDocument storyDoc;
-    if (loadXmlFile(storyDoc, writablePath(kStoryFile), opened) && storyDoc.RootElement()) {
+    if (loadXmlFile(storyDoc, writablePath(kStoryFile), opened, TIXML_ENCODING_LEGACY) && storyDoc.RootElement()) {
         std::string list;
         for (const StoryEntry& s : readStoryList(storyDoc, nullptr))
             list += std::string(list.empty() ? "" : ",") + "{\"locked\":" + (s.bLock ? "true" : "false") +

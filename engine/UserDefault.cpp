@@ -53,8 +53,6 @@ void UserDefault::load() {
     // Values are byte strings: read byte by byte, as flush writes them. Read as
     // UTF-8, a stray lead byte would swallow the '<' after it, and the value
     // would change on every flush.
-    static const char kBom[] = "\xEF\xBB\xBF";
-    if (text.compare(0, 3, kBom) == 0) text.erase(0, 3);
     parseXmlText(doc, text, TIXML_ENCODING_LEGACY);
     TiXmlBase::SetCondenseWhiteSpace(condensed);
     TiXmlElement* root = doc.RootElement();

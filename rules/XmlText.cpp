@@ -25,6 +25,9 @@ std::string withUnixLineEnds(const std::string& text) {
 
 bool parseXmlText(TiXmlDocument& doc, const std::string& text, TiXmlEncoding encoding) {
     std::string padded = text;
+    // Reading byte by byte, the library does not know a byte-order mark.
+    static const char kBom[] = "\xEF\xBB\xBF";
+    if (encoding == TIXML_ENCODING_LEGACY && padded.compare(0, 3, kBom) == 0) padded.erase(0, 3);
     padded.append(kPadding, '\0');
     doc.Clear();
     doc.Parse(padded.c_str(), nullptr, encoding);

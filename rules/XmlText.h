@@ -8,6 +8,10 @@
 #include <tinyxml.h>
 
 // Parses `text` into `doc`; false when it does not parse (doc.Error() says why).
+// Files the game writes back are read with TIXML_ENCODING_LEGACY, byte by byte
+// as the library writes them: read as UTF-8, a stray lead byte swallows the
+// bytes after it (a '<', a quote), so a damaged name would change, or stop the
+// file from parsing, with every save. A UTF-8 byte-order mark is then skipped.
 bool parseXmlText(TiXmlDocument& doc, const std::string& text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Reads the file at `path` whole, makes its line ends "\n" as the library's own
