@@ -67,8 +67,19 @@ bool loadProgress(TiXmlDocument& doc, const char* name) {
     return true;
 }
 
+// The library does not print every document it parsed as text it can read
+// again (a damaged file may hold a declaration inside an element, for one), so
+// the text is read back before it replaces the file: a save never turns a
+// readable file into one whose progress would be set aside.
 bool saveProgress(const TiXmlDocument& doc, const char* name) {
-    if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), printDocument(doc))) return true;
+    std::string text = printDocument(doc);
+    TiXmlDocument check;
+    if (!parseXmlText(check, text, TIXML_ENCODING_LEGACY) || !check.RootElement()) {
+        engine::log("Save File Error! %s would not read back (%s): the file is kept as it is", name,
+                    check.Error() ? check.ErrorDesc() : "no root element");
+        return false;
+    }
+    if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), text)) return true;
     engine::log("Save File Error! %s", name);
     return false;
 }
