@@ -7,6 +7,7 @@
 #include <string>
 #include <tinyxml.h>
 #include "ProgressRules.h"
+#include "StoryNames.h"
 #include "XmlText.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -67,16 +68,50 @@ bool loadProgress(TiXmlDocument& doc, const char* name) {
     return true;
 }
 
-// The library does not print every document it parsed as text it can read
-// again (a damaged file may hold a declaration inside an element, for one), so
-// the text is read back before it replaces the file: a save never turns a
-// readable file into one whose progress would be set aside.
-bool saveProgress(const TiXmlDocument& doc, const char* name) {
+// White space around a name: the library lays out a damaged field that holds
+// more than its text on lines of its own, which adds some with every save.
+std::string trimmedName(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+bool sameStories(const TiXmlDocument& a, const TiXmlDocument& b) {
+    std::vector<StoryEntry> x = readStoryList(a, nullptr), y = readStoryList(b, nullptr);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i].iStars != y[i].iStars || x[i].iMaxStars != y[i].iMaxStars || x[i].bLock != y[i].bLock ||
+            trimmedName(x[i].strTitleImage) != trimmedName(y[i].strTitleImage) ||
+            trimmedName(x[i].strOpenImage) != trimmedName(y[i].strOpenImage) ||
+            trimmedName(x[i].strLockImage) != trimmedName(y[i].strLockImage))
+            return false;
+    }
+    return true;
+}
+
+bool sameLevels(TiXmlDocument& a, TiXmlDocument& b) {
+    for (int story = 1; story <= STORY_COUNT; ++story) {
+        TiXmlElement* x = findStoryLevels(a, story, nullptr);
+        TiXmlElement* y = findStoryLevels(b, story, nullptr);
+        if (!x != !y) return false;
+        if (x && readLevelStars(x, nullptr) != readLevelStars(y, nullptr)) return false;
+    }
+    return true;
+}
+
+// The library does not print every document it parsed as text that reads back
+// the same (a damaged file may hold a quote in its declaration, or a
+// declaration inside an element), so the text is read back before it replaces
+// the file: a save never turns a readable file into one that holds other
+// progress, or none, and would be set aside.
+bool saveProgress(TiXmlDocument& doc, const char* name) {
     std::string text = printDocument(doc);
     TiXmlDocument check;
-    if (!parseXmlText(check, text, TIXML_ENCODING_LEGACY) || !check.RootElement()) {
-        engine::log("Save File Error! %s would not read back (%s): the file is kept as it is", name,
-                    check.Error() ? check.ErrorDesc() : "no root element");
+    bool same = parseXmlText(check, text, TIXML_ENCODING_LEGACY) && check.RootElement() &&
+                (std::string(name) == kStoryFile ? sameStories(doc, check) : sameLevels(doc, check));
+    if (!same) {
+        engine::log("Save File Error! %s would not read back as written (%s): the file is kept as it is", name,
+                    check.Error() ? check.ErrorDesc() : "other progress");
         return false;
     }
     if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), text)) return true;
