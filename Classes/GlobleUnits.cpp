@@ -1,5 +1,6 @@
 // The daily login reward's store record, its day check and the granting.
 #include "GlobleUnits.h"
+#include <cstdint>
 #include "GameGlobals.h"
 #include "StringUtil.h"
 #include "engine/Log.h"
@@ -51,7 +52,9 @@ void GlobleUnits::getAwardData() {
     }
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(everydatakeyi, date);
-    store->setIntegerForKey(everydatatime, count + 1);
+    // Only the first days of the table give anything; a damaged count at the
+    // top of the range stays there instead of overflowing.
+    store->setIntegerForKey(everydatatime, count < INT32_MAX ? count + 1 : count);
     store->flush();
 }
 

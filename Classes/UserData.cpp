@@ -185,6 +185,17 @@ const TableSpec kEquipmentSpec = {kEquipmentTable, kCreateEquipmentTable,
                                   {"id", "line", "moresprite", "dcoin", "dscore"}, equipmentInsert,
                                   readEquipmentRow};
 
+// The saves write the row whose id is 0. A damaged file whose first row has
+// another id (or NULL) would have every later save change nothing, so the row
+// just read is given id 0 now.
+void claimFirstRow(SqlConnection& db, const SqlTable& table, const char* name) {
+    const SqlTable::Cell& id = table.rows[0][static_cast<size_t>(table.columnIndex("id"))];
+    if (id && *id == "0") return;
+    log("database %s: the row read has id %s, not 0: it becomes row 0", name, cellText(id));
+    runLogged(db, std::string("UPDATE ") + name + " SET id = 0 WHERE rowid = (SELECT rowid FROM " + name + " LIMIT 1)",
+              "database update data error:%s");
+}
+
 // false: the select failed and the load stops; `ready` says whether the row is in memory.
 bool readTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
     SqlTable table;
@@ -201,6 +212,7 @@ bool readTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
     }
     if (!hasColumns(table, spec.name, spec.columns)) return true;
     spec.readRow(table);
+    claimFirstRow(db, table, spec.name);
     ready = true;
     return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <tinyxml.h>
 #include "ProgressRules.h"
+#include "StoryNames.h"
+#include "XmlText.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -48,22 +50,71 @@ void setAsideBrokenCopy(const char* name) {
     copyFromAssets(name);
 }
 
-// A fresh document per operation, texts read exactly as written. A file that does
-// not parse, or parses to no element at all, is an error the caller reports upward.
+// A fresh document per operation, texts read exactly as written (byte by byte,
+// as the library writes them, so a save never changes what it did not touch).
+// A file that does not parse, or parses to no element at all, is an error the
+// caller reports upward.
 bool loadProgress(TiXmlDocument& doc, const char* name) {
     TiXmlBase::SetCondenseWhiteSpace(false);
     std::string path = writablePath(name);
-    if (!doc.LoadFile(path.c_str()) || !doc.RootElement()) {
+    bool opened = false;
+    if (!loadXmlFile(doc, path, opened, TIXML_ENCODING_LEGACY) || !doc.RootElement()) {
         engine::log("Load File Error!");
-        engine::log("%s: %s", path.c_str(), doc.Error() ? doc.ErrorDesc() : "no root element");
-        if (doc.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE) setAsideBrokenCopy(name);
+        engine::log("%s: %s", path.c_str(),
+                    !opened ? "cannot be opened" : doc.Error() ? doc.ErrorDesc() : "no root element");
+        if (opened) setAsideBrokenCopy(name);
         return false;
     }
     return true;
 }
 
-bool saveProgress(const TiXmlDocument& doc, const char* name) {
-    if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), printDocument(doc))) return true;
+// White space around a name: the library lays out a damaged field that holds
+// more than its text on lines of its own, which adds some with every save.
+std::string trimmedName(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+bool sameStories(const TiXmlDocument& a, const TiXmlDocument& b) {
+    std::vector<StoryEntry> x = readStoryList(a, nullptr), y = readStoryList(b, nullptr);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i].iStars != y[i].iStars || x[i].iMaxStars != y[i].iMaxStars || x[i].bLock != y[i].bLock ||
+            trimmedName(x[i].strTitleImage) != trimmedName(y[i].strTitleImage) ||
+            trimmedName(x[i].strOpenImage) != trimmedName(y[i].strOpenImage) ||
+            trimmedName(x[i].strLockImage) != trimmedName(y[i].strLockImage))
+            return false;
+    }
+    return true;
+}
+
+bool sameLevels(TiXmlDocument& a, TiXmlDocument& b) {
+    for (int story = 1; story <= STORY_COUNT; ++story) {
+        TiXmlElement* x = findStoryLevels(a, story, nullptr);
+        TiXmlElement* y = findStoryLevels(b, story, nullptr);
+        if (!x != !y) return false;
+        if (x && readLevelStars(x, nullptr) != readLevelStars(y, nullptr)) return false;
+    }
+    return true;
+}
+
+// The library does not print every document it parsed as text that reads back
+// the same (a damaged file may hold a quote in its declaration, or a
+// declaration inside an element), so the text is read back before it replaces
+// the file: a save never turns a readable file into one that holds other
+// progress, or none, and would be set aside.
+bool saveProgress(TiXmlDocument& doc, const char* name) {
+    std::string text = printDocument(doc);
+    TiXmlDocument check;
+    bool same = parseXmlText(check, text, TIXML_ENCODING_LEGACY) && check.RootElement() &&
+                (std::string(name) == kStoryFile ? sameStories(doc, check) : sameLevels(doc, check));
+    if (!same) {
+        engine::log("Save File Error! %s would not read back as written (%s): the file is kept as it is", name,
+                    check.Error() ? check.ErrorDesc() : "other progress");
+        return false;
+    }
+    if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), text)) return true;
     engine::log("Save File Error! %s", name);
     return false;
 }
@@ -225,8 +276,10 @@ std::string XmlManager::progressStateJson() {
     std::string json = "{\"story\":" + std::to_string(m_iCurStory) + ",\"level\":" + std::to_string(m_iCurLevel) +
                        ",\"starGain\":" + std::to_string(m_iStarGain) + ",\"levelStars\":";
     TiXmlBase::SetCondenseWhiteSpace(false);
-    TiXmlDocument levelDoc(writablePath(kLevelFile).c_str());
-    TiXmlElement* levels = levelDoc.LoadFile() ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
+    bool opened = false;
+    TiXmlDocument levelDoc;
+    TiXmlElement* levels =
+        loadXmlFile(levelDoc, writablePath(kLevelFile), opened, TIXML_ENCODING_LEGACY) ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
     if (levels) {
         std::string list;
         for (int stars : readLevelStars(levels, nullptr)) list += (list.empty() ? "" : ",") + std::to_string(stars);
@@ -235,8 +288,8 @@ std::string XmlManager::progressStateJson() {
         json += "null";
     }
     json += ",\"stories\":";
-    TiXmlDocument storyDoc(writablePath(kStoryFile).c_str());
-    if (storyDoc.LoadFile() && storyDoc.RootElement()) {
+    TiXmlDocument storyDoc;
+    if (loadXmlFile(storyDoc, writablePath(kStoryFile), opened, TIXML_ENCODING_LEGACY) && storyDoc.RootElement()) {
         std::string list;
         for (const StoryEntry& s : readStoryList(storyDoc, nullptr))
             list += std::string(list.empty() ? "" : ",") + "{\"locked\":" + (s.bLock ? "true" : "false") +

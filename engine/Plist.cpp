@@ -1,9 +1,11 @@
 // Apple XML property lists read with TinyXML into PlistValue trees.
 #include "Plist.h"
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <tinyxml.h>
+#include "XmlText.h"
 #include "FileUtils.h"
 #include "Log.h"
 
@@ -141,6 +143,8 @@ double PlistValue::asDouble(double def) const {
 
 int PlistValue::asInt(int def) const {
     double d = asDouble((double)def);
+    // "nan" reads as a number but has no integer value.
+    if (std::isnan(d)) return def;
     if (d > 2147483647.0) return 2147483647;
     if (d < -2147483648.0) return (int)-2147483647 - 1;
     return (int)d;
@@ -202,8 +206,7 @@ PlistValue readValue(const TiXmlElement* e, int depth) {
 bool parsePlistString(const std::string& xml, PlistValue& out, const char* nameForLog) {
     out = PlistValue();
     TiXmlDocument doc;
-    doc.Parse(xml.c_str());
-    if (doc.Error()) {
+    if (!parseXmlText(doc, xml)) {
         log("Plist: cannot parse '%s': %s", nameForLog, doc.ErrorDesc());
         return false;
     }

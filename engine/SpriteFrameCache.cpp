@@ -2,6 +2,7 @@
 // layouts ("frame"/"offset"/"rotated"/"sourceSize" and "textureRect"/
 // "spriteOffset"/"textureRotated"/"spriteSourceSize").
 #include "SpriteFrameCache.h"
+#include <cmath>
 #include "FileUtils.h"
 #include "Log.h"
 #include "Plist.h"
@@ -116,10 +117,14 @@ void SpriteFrameCache::addFramesFromDict(const PlistValue& root, Texture2D* text
         }
         float sheetW = rotated ? rect.size.height : rect.size.width;
         float sheetH = rotated ? rect.size.width : rect.size.height;
-        if (rect.size.width <= 0.f || rect.size.height <= 0.f || rect.origin.x < 0.f ||
-            rect.origin.y < 0.f || rect.origin.x + sheetW > texW + 0.5f ||
-            rect.origin.y + sheetH > texH + 0.5f) {
-            log("SpriteFrameCache: frame '%s' of '%s' lies outside its sheet, skipped",
+        // Written so that a NaN ("-nan" in the text) fails every test: such a
+        // frame would draw its sprites at no position at all.
+        bool inside = rect.size.width > 0.f && rect.size.height > 0.f && rect.origin.x >= 0.f &&
+                      rect.origin.y >= 0.f && rect.origin.x + sheetW <= texW + 0.5f &&
+                      rect.origin.y + sheetH <= texH + 0.5f;
+        if (!inside || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(source.width) ||
+            !std::isfinite(source.height)) {
+            log("SpriteFrameCache: frame '%s' of '%s' lies outside its sheet or is no number, skipped",
                 entry.first.c_str(), plistKey.c_str());
             continue;
         }

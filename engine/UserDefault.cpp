@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
+#include "XmlText.h"
 #include "FileUtils.h"
 #include "Log.h"
 
@@ -49,7 +50,10 @@ void UserDefault::load() {
     // whatever white-space mode the rest of the program has chosen for its files.
     bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
     TiXmlBase::SetCondenseWhiteSpace(false);
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // Values are byte strings: read byte by byte, as flush writes them. Read as
+    // UTF-8, a stray lead byte would swallow the '<' after it, and the value
+    // would change on every flush.
+    parseXmlText(doc, text, TIXML_ENCODING_LEGACY);
     TiXmlBase::SetCondenseWhiteSpace(condensed);
     TiXmlElement* root = doc.RootElement();
     if (doc.Error() || !root || std::string(root->Value()) != kRootName) {

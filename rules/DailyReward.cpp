@@ -2,7 +2,9 @@
 #include "DailyReward.h"
 #include <cstdlib>
 
-int rewardDayNumber(const tagRewardDate& date) { return 365 * date.iYear + 30 * date.iMonth + date.iDay; }
+long long rewardDayNumber(const tagRewardDate& date) {
+    return 365LL * date.iYear + 30LL * date.iMonth + date.iDay;
+}
 
 namespace {
 // A whole decimal number and nothing else; false for "", "3x", " 3".

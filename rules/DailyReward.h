@@ -12,8 +12,9 @@ struct tagRewardDate {
 
 // 365 x year + 30 x month + day. Months are taken as 30 days long, so 31 January
 // and 1 February share a number: a player who took the reward on the 31st gets
-// none on the 1st and the next one on the 2nd.
-int rewardDayNumber(const tagRewardDate& date);
+// none on the 1st and the next one on the 2nd. Wide enough for any stored year
+// of up to nine digits.
+long long rewardDayNumber(const tagRewardDate& date);
 
 // The stored date split at "-" read as year, month and day; false unless it is
 // exactly three whole numbers.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
+#include "XmlText.h"
 
 namespace {
 void say(const LevelLogFn& log, const char* fmt, int a = 0, int b = 0, int c = 0) {
@@ -108,7 +109,8 @@ bool readLevelFile(const std::string& path, BubbleGrid& grid, int& minRow, int& 
                    const LevelFlagFn& onFlag, const LevelLogFn& log) {
     TiXmlBase::SetCondenseWhiteSpace(false);
     TiXmlDocument doc(path.c_str());
-    doc.LoadFile(TIXML_ENCODING_UNKNOWN);
+    bool opened = false;
+    loadXmlFile(doc, path, opened, TIXML_ENCODING_UNKNOWN);
     bool ok = readDocument(doc, grid, minRow, maxRow, onFlag, log);
     if (!ok) clearGrid(grid);
     doc.Clear();
@@ -119,7 +121,7 @@ bool readLevelText(const std::string& xml, BubbleGrid& grid, int& minRow, int& m
                    const LevelFlagFn& onFlag, const LevelLogFn& log) {
     TiXmlBase::SetCondenseWhiteSpace(false);
     TiXmlDocument doc;
-    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    parseXmlText(doc, xml, TIXML_ENCODING_UNKNOWN);
     bool ok = readDocument(doc, grid, minRow, maxRow, onFlag, log);
     if (!ok) clearGrid(grid);
     doc.Clear();

@@ -16,6 +16,7 @@ PACKAGES=(
   libx11-dev xvfb xdotool
   default-jdk-headless
   time
+  clang-14 libclang-rt-14-dev
 )
 # The browser test's driver comes from npm; Debian's npm when the machine has none.
 if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi

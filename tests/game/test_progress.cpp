@@ -390,6 +390,26 @@ TEST_F(ProgressStore, APictureNameTooLongForItsBufferIsCut) {
     EXPECT_STREQ(xml->m_vStories[0].szOpenImage, "story_open_1.png");
 }
 
+// Names are bytes: one that is no valid UTF-8 (a lead byte before a quote or a
+// tag) is kept as it is through saves, and the saved file still reads.
+TEST_F(ProgressStore, APictureNameWithAStrayLeadByteSurvivesSaves) {
+    const std::string name = "story_\xea\x06v2.png";
+    std::string text = replaceAfter(shipped("storyConfig.xml"), "<Story", 1, "story_title_1.png", name);
+    text = replaceAfter(text, "<Story", 1, "story_open_1.png</OpenImage>", "story_open_1.png\xf0</OpenImage>");
+    text = replaceAfter(text, "<Story", 2, "<Story name=\"Desert\"", "<Story name=\"Desert\xc3\"");
+    writeFile(dir + "storyConfig.xml", text);
+    xml->m_iCurStory = 2;
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(xml->openTheStory());
+        ASSERT_TRUE(xml->SetStoryInfo());
+        ASSERT_EQ(xml->m_vStories.size(), 6u);
+        EXPECT_EQ(std::string(xml->m_vStories[0].szTitleImage), name);
+        EXPECT_EQ(std::string(xml->m_vStories[0].szOpenImage), "story_open_1.png\xf0");
+        EXPECT_FALSE(xml->m_vStories[1].bLock);
+    }
+}
+
 TEST_F(ProgressStore, StateForTheDump) {
     EXPECT_EQ(xml->progressStateJson(),
               "{\"story\":1,\"level\":1,\"starGain\":0,\"levelStars\":null,\"stories\":null}");

@@ -189,6 +189,13 @@ std::vector<BrokenCase> brokenCases() {
           "database T_UserData.chain holds \"99999999999\", not a whole number, keeping 1",
           "database T_EquipmentData.line is NULL, keeping 0"},
          {}, 9999, false, true, {"0|4242|2|1|4|5|6|1|8"}, {"0|0|3|1|1"}},
+        {"rows whose id is not 0",
+         script(std::string(kCreateBoth) + "INSERT INTO T_UserData VALUES(NULL, 500, 2, 2, 2, 2, 2, 2, 2);"
+                "INSERT INTO T_EquipmentData VALUES(3, 1, 1, 1, 0);"),
+         true,
+         {"database T_UserData: the row read has id NULL, not 0: it becomes row 0",
+          "database T_EquipmentData: the row read has id 3, not 0: it becomes row 0"},
+         {"insert INSERT"}, 500, true, true, {"0|4242|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
         {"user table short of columns",
          script("CREATE TABLE T_UserData (id INTEGER, coin INTEGER); INSERT INTO T_UserData VALUES(0, 500);" +
                 kGoodEquipment),

@@ -31,6 +31,8 @@ TEST_F(SettingsTest, ValuesSurviveRestartOnlyAfterFlush) {
     ud->setStringForKey("fgfdgfdgfdg", "2024-3-5");
     ud->setStringForKey("markup", "a <b> & \"c\"");
     ud->setStringForKey("spaces", "  two  spaces\nand a line ");
+    // Values are bytes: a lead byte with nothing after it must not take the '<' with it.
+    ud->setStringForKey("bytes", "caf\xc3\xa9 \xd1<stray");
     ud->setDoubleForKey("ratio", 0.1);
     ASSERT_TRUE(ud->flush());
     ud->setIntegerForKey("unflushed", 5);
@@ -43,6 +45,7 @@ TEST_F(SettingsTest, ValuesSurviveRestartOnlyAfterFlush) {
     EXPECT_EQ(ud->getStringForKey("fgfdgfdgfdg"), "2024-3-5");
     EXPECT_EQ(ud->getStringForKey("markup"), "a <b> & \"c\"");
     EXPECT_EQ(ud->getStringForKey("spaces"), "  two  spaces\nand a line ");
+    EXPECT_EQ(ud->getStringForKey("bytes"), "caf\xc3\xa9 \xd1<stray");
     EXPECT_DOUBLE_EQ(ud->getDoubleForKey("ratio"), 0.1);
     EXPECT_FALSE(ud->isKeyExist("unflushed"));
     EXPECT_FALSE(ud->isDirty());

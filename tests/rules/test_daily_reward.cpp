@@ -21,6 +21,7 @@ TEST(DailyRewardRules, NewDayByDayNumber) {
         {{"2024", "3", "5", "1"}, {2024, 3, 5}, true, "four parts count as empty"},
         {{"2024", "x", "5"}, {2024, 3, 5}, true, "a part that is no number"},
         {{"2024", "3", "5z"}, {2024, 3, 5}, true, "a part with trailing text"},
+        {{"999999999", "12", "31"}, {2024, 3, 5}, false, "a nine-digit year is compared, not overflowed"},
     };
     for (const Case& c : cases) EXPECT_EQ(isNewRewardDay(c.stored, c.today), c.isNew) << c.what;
     EXPECT_EQ(rewardDayNumber({2024, 1, 31}), 365 * 2024 + 61);

@@ -59,10 +59,14 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// The same white space the word split skips (a line of only a vertical tab or
+// form feed is blank, not a header line without words).
+const char kSpace[] = " \t\n\v\f\r";
+
 std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t");
+    size_t a = s.find_first_not_of(kSpace);
     if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t");
+    size_t b = s.find_last_not_of(kSpace);
     return s.substr(a, b - a + 1);
 }
 
