@@ -89,12 +89,6 @@ const size_t kMaxRunsPerBatch = 8;
 
 bool isWhole(float f) { return std::fabs(f - std::round(f)) < 1e-3f; }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
-    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
-    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
-}
-
 }  // namespace
 
 const GLES2Renderer::ProgramSource GLES2Renderer::kPrograms[] = {
@@ -108,6 +102,7 @@ GLES2Renderer::GLES2Renderer() = default;
 GLES2Renderer::~GLES2Renderer() {
     if (m_bReady && isGLContextAvailable()) {
         for (const ProgramSource& s : kPrograms) glDeleteProgram((this->*s.member).id);
+        deleteTarget();
         glDeleteBuffers(1, &m_uVertexBuffer);
         glDeleteBuffers(1, &m_uIndexBuffer);
     }
@@ -118,6 +113,13 @@ void GLES2Renderer::forgetGLObjects() {
     for (const ProgramSource& s : kPrograms) this->*s.member = Program();
     m_uVertexBuffer = m_uIndexBuffer = 0;
     m_uCurrentProgram = 0;
+    // The kept picture and every texture went with the context.
+    m_uTargetFbo = m_uTargetTexture = 0;
+    m_iTargetW = m_iTargetH = 0;
+    m_bTargetValid = false;
+    m_bTargetFailed = false;
+    m_mapTextureBytes.clear();
+    m_uTextureBytes = 0;
 }
 
 bool GLES2Renderer::buildProgram(Program& p, const char* vs, const char* fs) {
@@ -188,16 +190,14 @@ void GLES2Renderer::beginFrame(const Size& designSize, int viewportWidth, int vi
     m_obDesignSize = designSize;
     m_iViewportW = viewportWidth;
     m_iViewportH = viewportHeight;
+    m_tClearColor = clearColor;
     m_tBatch.clear();
     m_vScissors.clear();
-    m_uCurDrawCalls = m_uCurQuads = 0;
+    m_tFrame.begin(viewportWidth, viewportHeight, designSize, clearColor);
+    m_uCurDrawCalls = 0;
+    m_uCurFilled = 0;
     m_uCurrentProgram = 0;
     m_iBlendState = -1;
-    if (!m_bReady) return;
-    glViewport(0, 0, viewportWidth, viewportHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
     // Exact fit: the design area is stretched over the whole viewport.
     const float dw = designSize.width > 0.f ? designSize.width : (float)std::max(1, viewportWidth);
     const float dh = designSize.height > 0.f ? designSize.height : (float)std::max(1, viewportHeight);
@@ -210,33 +210,81 @@ void GLES2Renderer::beginFrame(const Size& designSize, int viewportWidth, int vi
     m_aProjection[15] = 1.f;
 }
 
-void GLES2Renderer::endFrame() {
-    flush();
-    if (m_bReady) glDisable(GL_SCISSOR_TEST);
-    m_vScissors.clear();
-    m_uDrawCalls = m_uCurDrawCalls;
-    m_uQuads = m_uCurQuads;
-}
-
 void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
     if (!quads || count == 0) return;
-    while (count > 0) {
-        if (!m_tBatch.canAppend(texture, blend) || m_tBatch.quads().size() >= kMaxQuadsPerBatch) {
-            flush();
-            m_tBatch.start(texture, blend);
+    // A first use uploads now, so the frame records the picture it will draw.
+    if (texture) texture->getName();
+    m_tFrame.add(texture, quads, count, blend, m_vScissors.empty() ? nullptr : &m_vScissors.back());
+}
+
+void GLES2Renderer::pushScissor(const Rect& designRect) {
+    PixelRect r = m_tFrame.toPixels(designRect);
+    m_vScissors.push_back(m_vScissors.empty() ? r : intersectRects(m_vScissors.back(), r));
+}
+
+void GLES2Renderer::popScissor() {
+    if (!m_vScissors.empty()) m_vScissors.pop_back();
+}
+
+void GLES2Renderer::endFrame() {
+    m_vScissors.clear();
+    m_uQuads = (unsigned int)m_tFrame.items().size();
+    m_bFrameDrawn = true;
+    const PixelRect whole = m_tFrame.window();
+    if (!m_bReady) {
+        drawItems(whole, true);  // counts what would be drawn
+    } else if (m_bIncremental && ensureTarget()) {
+        std::vector<PixelRect> damage =
+            m_bTargetValid ? computeDamage(m_tLastFrame, m_tFrame) : std::vector<PixelRect>{whole};
+        if (damage.empty()) {
+            m_bFrameDrawn = false;
+            ++m_uSkippedFrames;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, m_uTargetFbo);
+            for (const PixelRect& r : damage) drawItems(r, r == whole);
+            copyTargetToWindow();
+            m_bTargetValid = true;
         }
-        size_t room = kMaxQuadsPerBatch - m_tBatch.quads().size();
-        size_t n = std::min(room, count);
-        m_tBatch.append(quads, n);
-        quads += n;
-        count -= n;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawItems(whole, true);
     }
+    if (m_bReady) glDisable(GL_SCISSOR_TEST);
+    m_tLastFrame.swap(m_tFrame);
+    m_uDrawCalls = m_uCurDrawCalls;
+    m_uFilledPixels = m_uCurFilled;
+}
+
+// Clears the area and draws every recorded item that can reach it, in order,
+// batched as the nodes handed them over (same texture, blend and clip).
+void GLES2Renderer::drawItems(const PixelRect& area, bool wholeWindow) {
+    if (m_bReady) {
+        glViewport(0, 0, m_iViewportW, m_iViewportH);
+        applyScissor(wholeWindow ? nullptr : &area);
+        glClearColor(m_tClearColor.r, m_tClearColor.g, m_tClearColor.b, m_tClearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    m_uCurFilled += (unsigned long long)area.area();
+    const FrameItem* open = nullptr;
+    for (const FrameItem& it : m_tFrame.items()) {
+        if (!it.bounds.intersects(area)) continue;
+        const bool joins = open && open->sameState(it) && m_tBatch.quads().size() < kMaxQuadsPerBatch;
+        if (!joins) {
+            flush();
+            m_tBatch.start(it.texture, it.blend);
+            m_bBatchClipped = it.clipped || !wholeWindow;
+            m_tBatchScissor = it.clipped ? intersectRects(it.clip, area) : area;
+            open = &it;
+        }
+        m_tBatch.append(&it.quad, 1);
+        m_uCurFilled += (unsigned long long)intersectRects(it.bounds, m_tBatchScissor).area();
+    }
+    flush();
 }
 
 void GLES2Renderer::flush() {
     if (m_tBatch.empty()) return;
     const auto& quads = m_tBatch.quads();
-    m_uCurQuads += (unsigned int)quads.size();
     if (!m_bReady) {
         ++m_uCurDrawCalls;
         m_tBatch.clear();
@@ -249,6 +297,7 @@ void GLES2Renderer::flush() {
         m_tBatch.clear();
         return;
     }
+    applyScissor(m_bBatchClipped ? &m_tBatchScissor : nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
     // A fresh store per batch: the driver need not wait for the previous draw
     // to finish reading the old one.
@@ -381,32 +430,89 @@ bool GLES2Renderer::isPixelAligned(const Quad& q, float texW, float texH) const 
            std::fabs(std::fabs(py1 - py0) - std::fabs(tv1 - tv0)) < 1e-3f;
 }
 
-void GLES2Renderer::pushScissor(const Rect& designRect) {
-    flush();
-    m_vScissors.push_back(m_vScissors.empty() ? designRect : intersect(m_vScissors.back(), designRect));
-    applyScissor();
-}
-
-void GLES2Renderer::popScissor() {
-    flush();
-    if (!m_vScissors.empty()) m_vScissors.pop_back();
-    applyScissor();
-}
-
-// Design rectangle to window pixels through the exact-fit scale.
-void GLES2Renderer::applyScissor() {
+void GLES2Renderer::applyScissor(const PixelRect* rect) {
     if (!m_bReady) return;
-    if (m_vScissors.empty()) {
+    if (!rect) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& r = m_vScissors.back();
-    const float sx = m_obDesignSize.width > 0.f ? m_iViewportW / m_obDesignSize.width : 1.f;
-    const float sy = m_obDesignSize.height > 0.f ? m_iViewportH / m_obDesignSize.height : 1.f;
-    const int x0 = (int)std::lround(r.getMinX() * sx), y0 = (int)std::lround(r.getMinY() * sy);
-    const int x1 = (int)std::lround(r.getMaxX() * sx), y1 = (int)std::lround(r.getMaxY() * sy);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glScissor(rect->x0, rect->y0, std::max(0, rect->x1 - rect->x0), std::max(0, rect->y1 - rect->y0));
+}
+
+// ---- the kept picture --------------------------------------------------------------
+
+void GLES2Renderer::setIncrementalEnabled(bool enabled) {
+    m_bIncremental = enabled;
+    m_bTargetValid = false;
+}
+
+bool GLES2Renderer::ensureTarget() {
+    if (m_bTargetFailed || m_iViewportW <= 0 || m_iViewportH <= 0) return false;
+    if (m_uTargetFbo && m_iTargetW == m_iViewportW && m_iTargetH == m_iViewportH) return true;
+    deleteTarget();
+    glGenTextures(1, &m_uTargetTexture);
+    glBindTexture(GL_TEXTURE_2D, m_uTargetTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_iViewportW, m_iViewportH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &m_uTargetFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_uTargetFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_uTargetTexture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        log("GLES2Renderer: no offscreen picture on this context; every frame is drawn whole");
+        deleteTarget();
+        m_bTargetFailed = true;
+        return false;
+    }
+    m_iTargetW = m_iViewportW;
+    m_iTargetH = m_iViewportH;
+    m_uTextureBytes += (size_t)m_iTargetW * m_iTargetH * 4;
+    return true;
+}
+
+void GLES2Renderer::deleteTarget() {
+    if (m_uTargetFbo) glDeleteFramebuffers(1, &m_uTargetFbo);
+    if (m_uTargetTexture) glDeleteTextures(1, &m_uTargetTexture);
+    if (m_uTargetFbo) m_uTextureBytes -= (size_t)m_iTargetW * m_iTargetH * 4;
+    m_uTargetFbo = m_uTargetTexture = 0;
+    m_iTargetW = m_iTargetH = 0;
+    m_bTargetValid = false;
+}
+
+// The whole kept picture into the window's back buffer, texel for pixel: what
+// a swap shows must be complete, whatever the buffer held before.
+void GLES2Renderer::copyTargetToWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_iViewportW, m_iViewportH);
+    applyScissor(nullptr);
+    const float w = m_obDesignSize.width > 0.f ? m_obDesignSize.width : (float)m_iViewportW;
+    const float h = m_obDesignSize.height > 0.f ? m_obDesignSize.height : (float)m_iViewportH;
+    Quad q;
+    q.bl = {0.f, 0.f, 255, 255, 255, 255, 0.f, 0.f};
+    q.br = {w, 0.f, 255, 255, 255, 255, 1.f, 0.f};
+    q.tl = {0.f, h, 255, 255, 255, 255, 0.f, 1.f};
+    q.tr = {w, h, 255, 255, 255, 255, 1.f, 1.f};
+    useProgram(m_tPlainTextured);
+    setBlending(false, BlendFunc());
+    glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)sizeof q, &q, GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(V2F_C4B_T2F, x));
+    glDisableVertexAttribArray(kAttribColor);
+    glEnableVertexAttribArray(kAttribTexCoord);
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(V2F_C4B_T2F, u));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_uTargetTexture);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIndexBuffer);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++m_uCurDrawCalls;
+    m_uCurFilled += (unsigned long long)m_iViewportW * m_iViewportH;
 }
 
 bool GLES2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
@@ -416,7 +522,11 @@ bool GLES2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     if (!m_bReady || width <= 0 || height <= 0) return false;
     std::vector<uint8_t> raw((size_t)width * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The kept picture is the frame even when the window's buffer was swapped since.
+    const bool fromTarget = m_bIncremental && m_bTargetValid;
+    if (fromTarget) glBindFramebuffer(GL_FRAMEBUFFER, m_uTargetFbo);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (fromTarget) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) {
         log("GLES2Renderer: reading the frame failed");
         return false;
@@ -460,6 +570,9 @@ void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, co
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    size_t& held = m_mapTextureBytes[handle];
+    m_uTextureBytes += (size_t)width * height * 4 - held;
+    held = (size_t)width * height * 4;
 }
 
 void GLES2Renderer::setTextureSmooth(unsigned int handle, bool smooth) {
@@ -472,6 +585,11 @@ void GLES2Renderer::deleteTexture(unsigned int handle) {
     if (!canHoldTextures() || handle == 0) return;
     GLuint name = handle;
     glDeleteTextures(1, &name);
+    auto it = m_mapTextureBytes.find(handle);
+    if (it != m_mapTextureBytes.end()) {
+        m_uTextureBytes -= it->second;
+        m_mapTextureBytes.erase(it);
+    }
 }
 
 // ---- context loss --------------------------------------------------------------------
@@ -481,6 +599,7 @@ void GLES2Renderer::onContextLost() {
     m_tBatch.clear();
     m_vScissors.clear();
 }
+
 
 void GLES2Renderer::onContextRestored() { initGL(); }
 
