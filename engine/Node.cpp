@@ -1,6 +1,7 @@
 // Scene-graph node: hierarchy, transforms, colour cascade, life cycle, and the
 // node's share of the director's action manager and scheduler.
 #include "Node.h"
+#include <cmath>
 #include <algorithm>
 #include "ActionManager.h"
 #include "Director.h"
@@ -397,10 +398,28 @@ void Node::resumeSchedulerAndActions() {
 
 // ---- drawing -------------------------------------------------------------
 
+namespace {
+float s_fGridX = 0.f, s_fGridY = 0.f;
+
+// Each node snaps its own world translation: a child sits at a fixed offset
+// from its snapped parent, so the two step on screen together.
+void snapToGrid(AffineTransform& t) {
+    if (s_fGridX <= 0.f || s_fGridY <= 0.f || t.b != 0.f || t.c != 0.f) return;
+    t.tx = std::floor(t.tx * s_fGridX + 0.5f) / s_fGridX;
+    t.ty = std::floor(t.ty * s_fGridY + 0.5f) / s_fGridY;
+}
+}  // namespace
+
+void Node::setDrawPixelGrid(float pixelsPerUnitX, float pixelsPerUnitY) {
+    s_fGridX = pixelsPerUnitX;
+    s_fGridY = pixelsPerUnitY;
+}
+
 void Node::visit() {
     if (!m_bVisible) return;
     AffineTransform local = nodeToParentTransform();
     m_tWorldTransform = m_pParent ? m_pParent->m_tWorldTransform.concat(local) : local;
+    snapToGrid(m_tWorldTransform);
     size_t i = 0;
     // Drawing does not change the tree, so no copy of the child list here.
     for (; i < m_vChildren.size() && m_vChildren[i]->m_iZOrder < 0; ++i) m_vChildren[i]->visit();

@@ -151,7 +151,13 @@ public:
     // children with negative z, itself, then the others.
     virtual void visit();
     virtual void draw();
+    // The transform drawing uses; see setDrawPixelGrid.
     const AffineTransform& getWorldTransform() const { return m_tWorldTransform; }
+    // Window pixels per design unit while a frame is drawn (0: no grid). With a
+    // grid, unrotated nodes are drawn moved onto it (by under half a pixel), so a
+    // board that slides a fraction of a pixel a frame moves on screen in whole
+    // pixels, all of it at once. Touches and positions never see the grid.
+    static void setDrawPixelGrid(float pixelsPerUnitX, float pixelsPerUnitY);
 
     // Order of arrival, used to keep equal z-orders in insertion order.
     unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }

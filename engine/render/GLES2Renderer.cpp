@@ -233,22 +233,24 @@ void GLES2Renderer::endFrame() {
     const PixelRect whole = m_tFrame.window();
     if (!m_bReady) {
         drawItems(whole, true);  // counts what would be drawn
-    } else if (m_bIncremental && ensureTarget()) {
-        std::vector<PixelRect> damage =
-            m_bTargetValid ? computeDamage(m_tLastFrame, m_tFrame) : std::vector<PixelRect>{whole};
-        if (damage.empty()) {
+    } else if (m_bIncremental && (m_bWindowKeepsPicture || ensureTarget())) {
+        m_vDamage = m_bTargetValid ? computeDamage(m_tLastFrame, m_tFrame) : std::vector<PixelRect>{whole};
+        if (m_vDamage.empty()) {
             m_bFrameDrawn = false;
             ++m_uSkippedFrames;
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, m_uTargetFbo);
-            for (const PixelRect& r : damage) drawItems(r, r == whole);
-            copyTargetToWindow();
+            glBindFramebuffer(GL_FRAMEBUFFER, m_bWindowKeepsPicture ? 0 : m_uTargetFbo);
+            for (const PixelRect& r : m_vDamage) drawItems(r, r == whole);
+            if (!m_bWindowKeepsPicture) copyTargetToWindow();
             m_bTargetValid = true;
         }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawItems(whole, true);
     }
+    // What the window shows anew: a swapped buffer is new everywhere.
+    if (!m_bFrameDrawn) m_vDamage.clear();
+    else if (!m_bIncremental || !m_bWindowKeepsPicture) m_vDamage.assign(1, whole);
     if (m_bReady) glDisable(GL_SCISSOR_TEST);
     m_tLastFrame.swap(m_tFrame);
     m_uDrawCalls = m_uCurDrawCalls;
@@ -447,6 +449,13 @@ void GLES2Renderer::setIncrementalEnabled(bool enabled) {
     m_bTargetValid = false;
 }
 
+void GLES2Renderer::setWindowKeepsPicture(bool keeps) {
+    if (keeps == m_bWindowKeepsPicture) return;
+    m_bWindowKeepsPicture = keeps;
+    m_bTargetValid = false;
+    if (keeps && m_bReady) deleteTarget();
+}
+
 bool GLES2Renderer::ensureTarget() {
     if (m_bTargetFailed || m_iViewportW <= 0 || m_iViewportH <= 0) return false;
     if (m_uTargetFbo && m_iTargetW == m_iViewportW && m_iTargetH == m_iViewportH) return true;
@@ -523,7 +532,7 @@ bool GLES2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     std::vector<uint8_t> raw((size_t)width * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The kept picture is the frame even when the window's buffer was swapped since.
-    const bool fromTarget = m_bIncremental && m_bTargetValid;
+    const bool fromTarget = m_bIncremental && m_bTargetValid && !m_bWindowKeepsPicture;
     if (fromTarget) glBindFramebuffer(GL_FRAMEBUFFER, m_uTargetFbo);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (fromTarget) glBindFramebuffer(GL_FRAMEBUFFER, 0);

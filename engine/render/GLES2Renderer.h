@@ -56,6 +56,19 @@ public:
     // off, every frame is cleared and drawn whole straight into the window.
     void setIncrementalEnabled(bool enabled);
     bool isIncrementalEnabled() const { return m_bIncremental; }
+    // The host's promise that the window's buffer keeps what was drawn into it
+    // from one frame to the next (a buffer that is never swapped: an offscreen
+    // surface, or a window presented by copying rectangles to the screen). Then
+    // the changed rectangles are drawn straight into it, without the offscreen
+    // picture and its copy to the window. Off by default.
+    void setWindowKeepsPicture(bool keeps);
+    // The window rectangles the last frame changed: empty for a frame not
+    // drawn, the whole window when the buffer is swapped.
+    const std::vector<PixelRect>& getDamage() const { return m_vDamage; }
+    // Nodes drawn on whole pixels (Node::setDrawPixelGrid) in frames the
+    // director draws. On by default.
+    void setPixelSnapEnabled(bool enabled) { m_bPixelSnap = enabled; }
+    bool wantsPixelGrid() const override { return m_bPixelSnap; }
 
 private:
     struct Program {
@@ -99,6 +112,7 @@ private:
     std::vector<PixelRect> m_vScissors;  // window pixels, already intersected
     FrameRecord m_tFrame, m_tLastFrame;
     bool m_bIncremental = true;
+    bool m_bPixelSnap = true;
     unsigned int m_uTargetFbo = 0, m_uTargetTexture = 0;
     int m_iTargetW = 0, m_iTargetH = 0;
     bool m_bTargetValid = false;   // holds m_tLastFrame's picture
@@ -107,6 +121,8 @@ private:
     bool m_bBatchClipped = false;
     Color4F m_tClearColor;
     std::map<unsigned int, size_t> m_mapTextureBytes;
+    bool m_bWindowKeepsPicture = false;
+    std::vector<PixelRect> m_vDamage;
     Size m_obDesignSize;
     int m_iViewportW = 0, m_iViewportH = 0;
     float m_aProjection[16] = {};

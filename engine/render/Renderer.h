@@ -74,6 +74,8 @@ public:
     // Unique per renderer object in this process, never 0.
     unsigned int getSerial() const { return m_uSerial; }
 
+    // True when nodes should be drawn on whole pixels (Node::setDrawPixelGrid).
+    virtual bool wantsPixelGrid() const { return false; }
     // The next frame is drawn whole even if nothing changed (the window was
     // uncovered, or what it showed was lost).
     virtual void invalidateFrame() {}
