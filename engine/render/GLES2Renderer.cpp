@@ -529,13 +529,51 @@ bool GLES2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rg
     height = m_iViewportH;
     rgba.clear();
     if (!m_bReady || width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> raw((size_t)width * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The kept picture is the frame even when the window's buffer was swapped since.
     const bool fromTarget = m_bIncremental && m_bTargetValid && !m_bWindowKeepsPicture;
     if (fromTarget) glBindFramebuffer(GL_FRAMEBUFFER, m_uTargetFbo);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const bool ok = readBound(width, height, rgba);
     if (fromTarget) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+bool GLES2Renderer::readFullRedraw(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = m_iViewportW;
+    height = m_iViewportH;
+    rgba.clear();
+    if (!m_bReady || width <= 0 || height <= 0) return false;
+    GLuint tex = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        const unsigned int calls = m_uCurDrawCalls;
+        const unsigned long long filled = m_uCurFilled;
+        m_tFrame.swap(m_tLastFrame);  // drawItems draws m_tFrame
+        m_uCurrentProgram = 0;
+        m_iBlendState = -1;
+        drawItems(m_tFrame.window(), true);
+        m_tFrame.swap(m_tLastFrame);
+        m_uCurDrawCalls = calls;
+        m_uCurFilled = filled;
+        glDisable(GL_SCISSOR_TEST);
+        ok = readBound(width, height, rgba);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    return ok;
+}
+
+// Reads the bound framebuffer, top row first, opaque.
+bool GLES2Renderer::readBound(int width, int height, std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> raw((size_t)width * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (glGetError() != GL_NO_ERROR) {
         log("GLES2Renderer: reading the frame failed");
         return false;

@@ -65,6 +65,10 @@ public:
     // The window rectangles the last frame changed: empty for a frame not
     // drawn, the whole window when the buffer is swapped.
     const std::vector<PixelRect>& getDamage() const { return m_vDamage; }
+    // Draws the last frame afresh and whole into a scratch picture and reads it
+    // back like readPixels: what the kept picture must equal (tests, checks).
+    // The kept picture and the statistics are left as they were.
+    bool readFullRedraw(int& width, int& height, std::vector<uint8_t>& rgba);
     // Nodes drawn on whole pixels (Node::setDrawPixelGrid) in frames the
     // director draws. On by default.
     void setPixelSnapEnabled(bool enabled) { m_bPixelSnap = enabled; }
@@ -99,6 +103,7 @@ private:
     bool ensureTarget();
     void deleteTarget();
     void copyTargetToWindow();
+    bool readBound(int width, int height, std::vector<uint8_t>& rgba);
 
     Program m_tTextured, m_tColored, m_tPlainTextured;
     unsigned int m_uCurrentProgram = 0;  // cached GL state, forgotten every frame
