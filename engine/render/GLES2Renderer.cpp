@@ -263,10 +263,12 @@ void GLES2Renderer::drawItems(const PixelRect& area, bool wholeWindow) {
     if (m_bReady) {
         glViewport(0, 0, m_iViewportW, m_iViewportH);
         applyScissor(wholeWindow ? nullptr : &area);
-        glClearColor(m_tClearColor.r, m_tClearColor.g, m_tClearColor.b, m_tClearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (!coveredByFirstItem(area)) {
+            glClearColor(m_tClearColor.r, m_tClearColor.g, m_tClearColor.b, m_tClearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+            m_uCurFilled += (unsigned long long)area.area();
+        }
     }
-    m_uCurFilled += (unsigned long long)area.area();
     const FrameItem* open = nullptr;
     for (const FrameItem& it : m_tFrame.items()) {
         if (!it.bounds.intersects(area)) continue;
@@ -282,6 +284,30 @@ void GLES2Renderer::drawItems(const PixelRect& area, bool wholeWindow) {
         m_uCurFilled += (unsigned long long)intersectRects(it.bounds, m_tBatchScissor).area();
     }
     flush();
+}
+
+// True when the first item drawn into the area paints every pixel of it
+// without blending (an opaque backdrop): clearing first would be wasted fill.
+bool GLES2Renderer::coveredByFirstItem(const PixelRect& area) const {
+    if (!m_bFastPaths) return false;
+    for (const FrameItem& it : m_tFrame.items()) {
+        if (!it.bounds.intersects(area)) continue;
+        const Quad& q = it.quad;
+        if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return false;
+        const float sx = m_obDesignSize.width > 0.f ? m_iViewportW / m_obDesignSize.width : 1.f;
+        const float sy = m_obDesignSize.height > 0.f ? m_iViewportH / m_obDesignSize.height : 1.f;
+        // Pixels whose centres lie inside the quad are the ones it paints.
+        const float x0 = std::min(q.bl.x, q.br.x) * sx, x1 = std::max(q.bl.x, q.br.x) * sx;
+        const float y0 = std::min(q.bl.y, q.tl.y) * sy, y1 = std::max(q.bl.y, q.tl.y) * sy;
+        if (std::ceil(x0 - 0.5f) > area.x0 || std::floor(x1 - 0.5f) < area.x1 - 1 ||
+            std::ceil(y0 - 0.5f) > area.y0 || std::floor(y1 - 0.5f) < area.y1 - 1)
+            return false;
+        if (it.clipped && !(intersectRects(it.clip, area) == area)) return false;
+        const bool standardBlend = it.blend.dst == GL_ONE_MINUS_SRC_ALPHA &&
+                                   (it.blend.src == GL_SRC_ALPHA || it.blend.src == GL_ONE);
+        return (classifyQuad(q, it.texture, standardBlend) & kRunNoBlend) != 0;
+    }
+    return false;
 }
 
 void GLES2Renderer::flush() {

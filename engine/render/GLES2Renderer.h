@@ -92,6 +92,7 @@ private:
     void forgetGLObjects();
     // Draws the recorded items that touch `area` (window pixels), clipped to it.
     void drawItems(const PixelRect& area, bool wholeWindow);
+    bool coveredByFirstItem(const PixelRect& area) const;
     void flush();
     uint8_t classifyQuad(const Quad& q, Texture2D* tex, bool standardBlend) const;
     bool isPixelAligned(const Quad& q, float texW, float texH) const;
