@@ -401,18 +401,33 @@ void Node::resumeSchedulerAndActions() {
 namespace {
 float s_fGridX = 0.f, s_fGridY = 0.f;
 
-// Each node snaps its own world translation: a child sits at a fixed offset
-// from its snapped parent, so the two step on screen together.
-void snapToGrid(AffineTransform& t) {
-    if (s_fGridX <= 0.f || s_fGridY <= 0.f || t.b != 0.f || t.c != 0.f) return;
-    t.tx = std::floor(t.tx * s_fGridX + 0.5f) / s_fGridX;
-    t.ty = std::floor(t.ty * s_fGridY + 0.5f) / s_fGridY;
+// Where on the grid a coordinate is drawn: it keeps the fraction of a pixel it
+// had when first drawn and moves in whole pixels from there. Nodes that move
+// together (a board's bubbles) then step on the same frame, however their
+// fractions differ, and a node at rest is drawn exactly where it is.
+float snapAxis(float t, float grid, float& phase, bool& known) {
+    const float px = t * grid;
+    if (!known) {
+        phase = px - std::floor(px);
+        known = true;
+    }
+    return (std::floor(px - phase + 0.5f) + phase) / grid;
 }
 }  // namespace
 
 void Node::setDrawPixelGrid(float pixelsPerUnitX, float pixelsPerUnitY) {
     s_fGridX = pixelsPerUnitX;
     s_fGridY = pixelsPerUnitY;
+}
+
+void Node::snapToGrid(AffineTransform& t) {
+    if (s_fGridX <= 0.f || s_fGridY <= 0.f || t.b != 0.f || t.c != 0.f) return;
+    if (m_fGridX != s_fGridX || m_fGridY != s_fGridY) m_bGridPhaseKnown = false;  // another window scale
+    m_fGridX = s_fGridX;
+    m_fGridY = s_fGridY;
+    bool knownY = m_bGridPhaseKnown;
+    t.tx = snapAxis(t.tx, s_fGridX, m_fGridPhaseX, m_bGridPhaseKnown);
+    t.ty = snapAxis(t.ty, s_fGridY, m_fGridPhaseY, knownY);
 }
 
 void Node::visit() {
