@@ -37,6 +37,7 @@ trap cleanup EXIT
 cpu_seconds() {
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
+calc() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 peak_mib() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 # run NAME COMMAND...: prints "NAME cpu_program cpu_x peak_mib"
@@ -59,19 +60,18 @@ run() {
   p1=$(cpu_seconds "$pid"); x1=$(cpu_seconds "$xpid")
   local peak; peak=$(peak_mib "$pid")
   kill "$pid" "$xpid" 2>/dev/null
-  echo "$name $(echo "$p1 - $p0" | bc) $(echo "$x1 - $x0" | bc) $peak"
+  echo "$name $(calc "$p1 - $p0") $(calc "$x1 - $x0") $peak"
 }
 
-command -v bc >/dev/null || { echo "compare-peer: needs bc"; exit 2; }
 ours=$(run bubble-ark "$BIN" --scene game --story 1 --level 1 --no-audio --data-dir "$WORK/data") || exit 1
 peer=$(run frozen-bubble "$PEER" --no-sound --no-fullscreen --level 1) || exit 1
 
 read -r _ op ox om <<<"$ours"
 read -r _ pp px pm <<<"$peer"
-ot=$(echo "$op + $ox" | bc); pt=$(echo "$pp + $px" | bc)
+ot=$(calc "$op + $ox"); pt=$(calc "$pp + $px")
 printf "compare-peer: %d s idle in level 1 under Xvfb, after %d s of start-up\n" "$SECONDS_MEASURED" "$WARMUP"
 printf "%-14s %8s %8s %8s %10s\n" "program" "CPU s" "X CPU s" "total" "peak MiB"
 printf "%-14s %8.2f %8.2f %8.2f %10.1f\n" bubble-ark "$op" "$ox" "$ot" "$om"
 printf "%-14s %8.2f %8.2f %8.2f %10.1f\n" frozen-bubble "$pp" "$px" "$pt" "$pm"
-ratio() { if [ "$(echo "$2 > 0" | bc)" = 1 ]; then echo "scale=2; $1 / $2" | bc; else echo "n/a"; fi; }
+ratio() { awk "BEGIN { if ($2 > 0) printf \"%.2f\", $1 / $2; else print \"n/a\" }"; }
 echo "ratio bubble-ark / frozen-bubble: CPU (with X) $(ratio "$ot" "$pt"), peak memory $(ratio "$om" "$pm")"
