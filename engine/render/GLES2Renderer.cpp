@@ -238,6 +238,11 @@ void GLES2Renderer::endFrame() {
         if (m_vDamage.empty()) {
             m_bFrameDrawn = false;
             ++m_uSkippedFrames;
+            // A host that swaps every frame needs the picture in the new buffer.
+            if (!m_bWindowKeepsPicture && !m_bShowsOnlyDrawnFrames) {
+                copyTargetToWindow();
+                m_uCurFilled = (unsigned long long)m_iViewportW * m_iViewportH;
+            }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, m_bWindowKeepsPicture ? 0 : m_uTargetFbo);
             for (const PixelRect& r : m_vDamage) drawItems(r, r == whole);

@@ -62,6 +62,10 @@ public:
     // the changed rectangles are drawn straight into it, without the offscreen
     // picture and its copy to the window. Off by default.
     void setWindowKeepsPicture(bool keeps);
+    // The host's promise that it shows (swaps) only frames that were drawn. Without
+    // it, a frame that changed nothing still copies the kept picture into the
+    // window's buffer, for hosts that swap after every frame whatever happened.
+    void setShowsOnlyDrawnFrames(bool only) { m_bShowsOnlyDrawnFrames = only; }
     // The window rectangles the last frame changed: empty for a frame not
     // drawn, the whole window when the buffer is swapped.
     const std::vector<PixelRect>& getDamage() const { return m_vDamage; }
@@ -128,6 +132,7 @@ private:
     Color4F m_tClearColor;
     std::map<unsigned int, size_t> m_mapTextureBytes;
     bool m_bWindowKeepsPicture = false;
+    bool m_bShowsOnlyDrawnFrames = false;
     std::vector<PixelRect> m_vDamage;
     Size m_obDesignSize;
     int m_iViewportW = 0, m_iViewportH = 0;

@@ -24,7 +24,10 @@ void WindowPresenter::attach(SDL_Window* window, engine::GLES2Renderer* renderer
         m_pDisplay = info.info.x11.display;
         m_uDrawable = info.info.x11.window;
     }
-    if (renderer) renderer->setWindowKeepsPicture(m_pfnCopySubBuffer != nullptr);
+    if (renderer) {
+        renderer->setWindowKeepsPicture(m_pfnCopySubBuffer != nullptr);
+        renderer->setShowsOnlyDrawnFrames(true);  // present() swaps only drawn frames
+    }
     engine::log("desktop: frames shown by %s", m_pfnCopySubBuffer ? "copying changed rectangles" : "swapping buffers");
 }
 

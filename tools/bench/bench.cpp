@@ -10,7 +10,7 @@
 //   --full-redraw     every frame cleared and drawn whole (the drawing before
 //                     frames were compared), to measure what drawing only changes saves
 //   --offscreen-copy  changes drawn into an offscreen picture copied whole to the
-//                     window, as for a window whose buffer is swapped
+//                     window, as for a window whose buffer is swapped (drawn frames only)
 #include <GLES2/gl2.h>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -131,7 +131,10 @@ Result runScenario(const Scenario& sc, const Options& opt) {
     if (auto* gl = dynamic_cast<engine::GLES2Renderer*>(host.renderer())) {
         gl->setIncrementalEnabled(!opt.fullRedraw);
         gl->setPixelSnapEnabled(!opt.fullRedraw);
-        if (opt.offscreenCopy) gl->setWindowKeepsPicture(false);
+        if (opt.offscreenCopy) {
+            gl->setWindowKeepsPicture(false);
+            gl->setShowsOnlyDrawnFrames(true);  // as the desktop host that swaps only drawn frames
+        }
     }
     XmlManager::shareXmlManager()->m_iCurStory = 1;
     XmlManager::shareXmlManager()->m_iCurLevel = 1;
