@@ -348,7 +348,10 @@ void Director::drawScene() {
     Size design = getWinSize();
     Size frame = getWinSizeInPixels();
     renderer->beginFrame(design, (int)frame.width, (int)frame.height, m_tClearColor);
+    if (renderer->wantsPixelGrid() && design.width > 0.f && design.height > 0.f)
+        Node::setDrawPixelGrid(frame.width / design.width, frame.height / design.height);
     if (m_pRunningScene) m_pRunningScene->visit();
+    Node::setDrawPixelGrid(0.f, 0.f);
     renderer->endFrame();
 }
 

@@ -1,6 +1,7 @@
 // Scene-graph node: hierarchy, transforms, colour cascade, life cycle, and the
 // node's share of the director's action manager and scheduler.
 #include "Node.h"
+#include <cmath>
 #include <algorithm>
 #include "ActionManager.h"
 #include "Director.h"
@@ -397,10 +398,43 @@ void Node::resumeSchedulerAndActions() {
 
 // ---- drawing -------------------------------------------------------------
 
+namespace {
+float s_fGridX = 0.f, s_fGridY = 0.f;
+
+// Where on the grid a coordinate is drawn: it keeps the fraction of a pixel it
+// had when first drawn and moves in whole pixels from there. Nodes that move
+// together (a board's bubbles) then step on the same frame, however their
+// fractions differ, and a node at rest is drawn exactly where it is.
+float snapAxis(float t, float grid, float& phase, bool& known) {
+    const float px = t * grid;
+    if (!known) {
+        phase = px - std::floor(px);
+        known = true;
+    }
+    return (std::floor(px - phase + 0.5f) + phase) / grid;
+}
+}  // namespace
+
+void Node::setDrawPixelGrid(float pixelsPerUnitX, float pixelsPerUnitY) {
+    s_fGridX = pixelsPerUnitX;
+    s_fGridY = pixelsPerUnitY;
+}
+
+void Node::snapToGrid(AffineTransform& t) {
+    if (s_fGridX <= 0.f || s_fGridY <= 0.f || t.b != 0.f || t.c != 0.f) return;
+    if (m_fGridX != s_fGridX || m_fGridY != s_fGridY) m_bGridPhaseKnown = false;  // another window scale
+    m_fGridX = s_fGridX;
+    m_fGridY = s_fGridY;
+    bool knownY = m_bGridPhaseKnown;
+    t.tx = snapAxis(t.tx, s_fGridX, m_fGridPhaseX, m_bGridPhaseKnown);
+    t.ty = snapAxis(t.ty, s_fGridY, m_fGridPhaseY, knownY);
+}
+
 void Node::visit() {
     if (!m_bVisible) return;
     AffineTransform local = nodeToParentTransform();
     m_tWorldTransform = m_pParent ? m_pParent->m_tWorldTransform.concat(local) : local;
+    snapToGrid(m_tWorldTransform);
     size_t i = 0;
     // Drawing does not change the tree, so no copy of the child list here.
     for (; i < m_vChildren.size() && m_vChildren[i]->m_iZOrder < 0; ++i) m_vChildren[i]->visit();

@@ -151,7 +151,14 @@ public:
     // children with negative z, itself, then the others.
     virtual void visit();
     virtual void draw();
+    // The transform drawing uses; see setDrawPixelGrid.
     const AffineTransform& getWorldTransform() const { return m_tWorldTransform; }
+    // Window pixels per design unit while a frame is drawn (0: no grid). With a
+    // grid, an unrotated node moves on screen in whole pixels from where it was
+    // first drawn (under half a pixel behind), so a board that slides a fraction
+    // of a pixel a frame changes the picture once a pixel, all of it at once.
+    // Touches and positions never see the grid.
+    static void setDrawPixelGrid(float pixelsPerUnitX, float pixelsPerUnitY);
 
     // Order of arrival, used to keep equal z-orders in insertion order.
     unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }
@@ -187,6 +194,10 @@ protected:
 
     bool m_bRunning = false;
     AffineTransform m_tWorldTransform;
+    // The fraction of a pixel the node keeps on the drawing grid.
+    void snapToGrid(AffineTransform& t);
+    float m_fGridPhaseX = 0.f, m_fGridPhaseY = 0.f, m_fGridX = 0.f, m_fGridY = 0.f;
+    bool m_bGridPhaseKnown = false;
 
     Scheduler* m_pScheduler = nullptr;
     ActionManager* m_pActionManager = nullptr;

@@ -114,10 +114,24 @@ bool ProgressTimer::computeQuad(Quad& out) const {
         v->x = p.x;
         v->y = p.y;
     }
-    out.bl = quadPoint(q, f.getMinX(), f.getMinY());
-    out.br = quadPoint(q, f.getMaxX(), f.getMinY());
-    out.tl = quadPoint(q, f.getMinX(), f.getMaxY());
-    out.tr = quadPoint(q, f.getMaxX(), f.getMaxY());
+    // The fraction is of the sprite's whole box; a trimmed picture covers only
+    // part of it, so the cut is found in the box and then on the picture.
+    const Size& box = m_pSprite->getContentSize();
+    auto onPicture = [](float boxFraction, float boxLength, float from, float to) {
+        if (to == from) return boxFraction;
+        return clampf((boxFraction * boxLength - from) / (to - from), 0.f, 1.f);
+    };
+    float u0 = onPicture(f.getMinX(), box.width, q.bl.x, q.br.x);
+    float u1 = onPicture(f.getMaxX(), box.width, q.bl.x, q.br.x);
+    float v0 = onPicture(f.getMinY(), box.height, q.bl.y, q.tl.y);
+    float v1 = onPicture(f.getMaxY(), box.height, q.bl.y, q.tl.y);
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    if (u1 <= u0 || v1 <= v0) return false;
+    out.bl = quadPoint(q, u0, v0);
+    out.br = quadPoint(q, u1, v0);
+    out.tl = quadPoint(q, u0, v1);
+    out.tr = quadPoint(q, u1, v1);
 
     const AffineTransform& world = getWorldTransform();
     const Color3B& tint = getDisplayedColor();

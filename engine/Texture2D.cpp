@@ -11,6 +11,11 @@ namespace engine {
 
 Texture2D::Texture2D() = default;
 
+void Texture2D::takeNewContentSerial() {
+    static unsigned int s_uNext = 0;
+    m_uContentSerial = ++s_uNext;
+}
+
 Texture2D::~Texture2D() { deleteGLName(); }
 
 bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePath) {
@@ -21,6 +26,7 @@ bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePa
     m_iHeight = image.height;
     m_vPixels = std::move(image.rgba);
     m_strPath = sourcePath;
+    takeNewContentSerial();
     if (Renderer::getInstance()->canHoldTextures()) {
         upload();
     } else if (!m_strPath.empty()) {
@@ -38,6 +44,7 @@ bool Texture2D::initWithFileSize(int width, int height, const std::string& sourc
     m_iHeight = height;
     m_vPixels.clear();
     m_strPath = sourcePath;
+    takeNewContentSerial();
     return true;
 }
 
@@ -95,6 +102,7 @@ void Texture2D::upload() {
     }
     if (m_uName == 0) return;
     r->uploadTexture(m_uName, m_iWidth, m_iHeight, m_vPixels.data(), m_bAntiAlias);
+    takeNewContentSerial();
     buildOpaqueMask();
     if (!m_strPath.empty() || m_fnReload) {
         m_vPixels.clear();

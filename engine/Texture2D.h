@@ -40,6 +40,9 @@ public:
     // renderer was replaced); 0 while the renderer holds no textures.
     unsigned int getName();
     bool hasPixels() const { return !m_vPixels.empty(); }
+    // Changes whenever the picture may have: every initialisation and upload
+    // takes a number no texture had before, so a drawn frame can tell it apart.
+    unsigned int getContentSerial() const { return m_uContentSerial; }
 
     // Smooth (linear) by default; alias = nearest, for pixel-exact glyph sheets.
     void setAntiAliasTexParameters();
@@ -65,10 +68,12 @@ private:
     // True when the handle is the current renderer's, which can still use it.
     bool isHeldByCurrentRenderer() const;
     void buildOpaqueMask();
+    void takeNewContentSerial();
 
     int m_iWidth = 0, m_iHeight = 0;
     unsigned int m_uName = 0;
     unsigned int m_uNameOwner = 0;  // serial of the renderer that gave m_uName
+    unsigned int m_uContentSerial = 0;
     bool m_bAntiAlias = true;
     std::string m_strPath;
     std::vector<uint8_t> m_vPixels;  // kept until uploaded, or for good when there is no file

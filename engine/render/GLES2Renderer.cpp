@@ -11,12 +11,12 @@
 #include "../Log.h"
 #include "../Texture2D.h"
 #include "GLResources.h"
+#include "GLES2Attributes.h"
 
 namespace engine {
 
 namespace {
 
-enum { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoord = 2 };
 
 const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -89,12 +89,6 @@ const size_t kMaxRunsPerBatch = 8;
 
 bool isWhole(float f) { return std::fabs(f - std::round(f)) < 1e-3f; }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
-    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
-    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
-}
-
 }  // namespace
 
 const GLES2Renderer::ProgramSource GLES2Renderer::kPrograms[] = {
@@ -108,6 +102,7 @@ GLES2Renderer::GLES2Renderer() = default;
 GLES2Renderer::~GLES2Renderer() {
     if (m_bReady && isGLContextAvailable()) {
         for (const ProgramSource& s : kPrograms) glDeleteProgram((this->*s.member).id);
+        deleteTarget();
         glDeleteBuffers(1, &m_uVertexBuffer);
         glDeleteBuffers(1, &m_uIndexBuffer);
     }
@@ -118,6 +113,13 @@ void GLES2Renderer::forgetGLObjects() {
     for (const ProgramSource& s : kPrograms) this->*s.member = Program();
     m_uVertexBuffer = m_uIndexBuffer = 0;
     m_uCurrentProgram = 0;
+    // The kept picture and every texture went with the context.
+    m_uTargetFbo = m_uTargetTexture = 0;
+    m_iTargetW = m_iTargetH = 0;
+    m_bTargetValid = false;
+    m_bTargetFailed = false;
+    m_mapTextureBytes.clear();
+    m_uTextureBytes = 0;
 }
 
 bool GLES2Renderer::buildProgram(Program& p, const char* vs, const char* fs) {
@@ -188,16 +190,14 @@ void GLES2Renderer::beginFrame(const Size& designSize, int viewportWidth, int vi
     m_obDesignSize = designSize;
     m_iViewportW = viewportWidth;
     m_iViewportH = viewportHeight;
+    m_tClearColor = clearColor;
     m_tBatch.clear();
     m_vScissors.clear();
-    m_uCurDrawCalls = m_uCurQuads = 0;
+    m_tFrame.begin(viewportWidth, viewportHeight, designSize, clearColor);
+    m_uCurDrawCalls = 0;
+    m_uCurFilled = 0;
     m_uCurrentProgram = 0;
     m_iBlendState = -1;
-    if (!m_bReady) return;
-    glViewport(0, 0, viewportWidth, viewportHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
     // Exact fit: the design area is stretched over the whole viewport.
     const float dw = designSize.width > 0.f ? designSize.width : (float)std::max(1, viewportWidth);
     const float dh = designSize.height > 0.f ? designSize.height : (float)std::max(1, viewportHeight);
@@ -210,33 +210,114 @@ void GLES2Renderer::beginFrame(const Size& designSize, int viewportWidth, int vi
     m_aProjection[15] = 1.f;
 }
 
-void GLES2Renderer::endFrame() {
-    flush();
-    if (m_bReady) glDisable(GL_SCISSOR_TEST);
-    m_vScissors.clear();
-    m_uDrawCalls = m_uCurDrawCalls;
-    m_uQuads = m_uCurQuads;
-}
-
 void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
     if (!quads || count == 0) return;
-    while (count > 0) {
-        if (!m_tBatch.canAppend(texture, blend) || m_tBatch.quads().size() >= kMaxQuadsPerBatch) {
-            flush();
-            m_tBatch.start(texture, blend);
+    // A first use uploads now, so the frame records the picture it will draw.
+    if (texture) texture->getName();
+    m_tFrame.add(texture, quads, count, blend, m_vScissors.empty() ? nullptr : &m_vScissors.back());
+}
+
+void GLES2Renderer::pushScissor(const Rect& designRect) {
+    PixelRect r = m_tFrame.toPixels(designRect);
+    m_vScissors.push_back(m_vScissors.empty() ? r : intersectRects(m_vScissors.back(), r));
+}
+
+void GLES2Renderer::popScissor() {
+    if (!m_vScissors.empty()) m_vScissors.pop_back();
+}
+
+void GLES2Renderer::endFrame() {
+    m_vScissors.clear();
+    m_uQuads = (unsigned int)m_tFrame.items().size();
+    m_bFrameDrawn = true;
+    const PixelRect whole = m_tFrame.window();
+    if (!m_bReady) {
+        drawItems(whole, true);  // counts what would be drawn
+    } else if (m_bIncremental && (m_bWindowKeepsPicture || ensureTarget())) {
+        m_vDamage = m_bTargetValid ? computeDamage(m_tLastFrame, m_tFrame) : std::vector<PixelRect>{whole};
+        if (m_vDamage.empty()) {
+            m_bFrameDrawn = false;
+            ++m_uSkippedFrames;
+            // A host that swaps every frame needs the picture in the new buffer.
+            if (!m_bWindowKeepsPicture && !m_bShowsOnlyDrawnFrames) {
+                copyTargetToWindow();
+                m_uCurFilled = (unsigned long long)m_iViewportW * m_iViewportH;
+            }
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, m_bWindowKeepsPicture ? 0 : m_uTargetFbo);
+            for (const PixelRect& r : m_vDamage) drawItems(r, r == whole);
+            if (!m_bWindowKeepsPicture) copyTargetToWindow();
+            m_bTargetValid = true;
         }
-        size_t room = kMaxQuadsPerBatch - m_tBatch.quads().size();
-        size_t n = std::min(room, count);
-        m_tBatch.append(quads, n);
-        quads += n;
-        count -= n;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawItems(whole, true);
     }
+    // What the window shows anew: a swapped buffer is new everywhere.
+    if (!m_bFrameDrawn) m_vDamage.clear();
+    else if (!m_bIncremental || !m_bWindowKeepsPicture) m_vDamage.assign(1, whole);
+    if (m_bReady) glDisable(GL_SCISSOR_TEST);
+    m_tLastFrame.swap(m_tFrame);
+    m_uDrawCalls = m_uCurDrawCalls;
+    m_uFilledPixels = m_uCurFilled;
+}
+
+// Clears the area and draws every recorded item that can reach it, in order,
+// batched as the nodes handed them over (same texture, blend and clip).
+void GLES2Renderer::drawItems(const PixelRect& area, bool wholeWindow) {
+    if (m_bReady) {
+        glViewport(0, 0, m_iViewportW, m_iViewportH);
+        applyScissor(wholeWindow ? nullptr : &area);
+        if (!coveredByFirstItem(area)) {
+            glClearColor(m_tClearColor.r, m_tClearColor.g, m_tClearColor.b, m_tClearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+            m_uCurFilled += (unsigned long long)area.area();
+        }
+    }
+    const FrameItem* open = nullptr;
+    for (const FrameItem& it : m_tFrame.items()) {
+        if (!it.bounds.intersects(area)) continue;
+        const bool joins = open && open->sameState(it) && m_tBatch.quads().size() < kMaxQuadsPerBatch;
+        if (!joins) {
+            flush();
+            m_tBatch.start(it.texture, it.blend);
+            m_bBatchClipped = it.clipped || !wholeWindow;
+            m_tBatchScissor = it.clipped ? intersectRects(it.clip, area) : area;
+            open = &it;
+        }
+        m_tBatch.append(&it.quad, 1);
+        m_uCurFilled += (unsigned long long)intersectRects(it.bounds, m_tBatchScissor).area();
+    }
+    flush();
+}
+
+// True when the first item drawn into the area paints every pixel of it
+// without blending (an opaque backdrop): clearing first would be wasted fill.
+bool GLES2Renderer::coveredByFirstItem(const PixelRect& area) const {
+    if (!m_bFastPaths) return false;
+    for (const FrameItem& it : m_tFrame.items()) {
+        if (!it.bounds.intersects(area)) continue;
+        const Quad& q = it.quad;
+        if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x) return false;
+        const float sx = m_obDesignSize.width > 0.f ? m_iViewportW / m_obDesignSize.width : 1.f;
+        const float sy = m_obDesignSize.height > 0.f ? m_iViewportH / m_obDesignSize.height : 1.f;
+        // Pixels whose centres lie inside the quad are the ones it paints.
+        const float x0 = std::min(q.bl.x, q.br.x) * sx, x1 = std::max(q.bl.x, q.br.x) * sx;
+        const float y0 = std::min(q.bl.y, q.tl.y) * sy, y1 = std::max(q.bl.y, q.tl.y) * sy;
+        if (std::ceil(x0 - 0.5f) > area.x0 || std::floor(x1 - 0.5f) < area.x1 - 1 ||
+            std::ceil(y0 - 0.5f) > area.y0 || std::floor(y1 - 0.5f) < area.y1 - 1)
+            return false;
+        if (it.clipped && !(intersectRects(it.clip, area) == area)) return false;
+        const bool standardBlend = it.blend.dst == GL_ONE_MINUS_SRC_ALPHA &&
+                                   (it.blend.src == GL_SRC_ALPHA || it.blend.src == GL_ONE);
+        return (classifyQuad(q, it.texture, standardBlend) & kRunNoBlend) != 0;
+    }
+    return false;
 }
 
 void GLES2Renderer::flush() {
     if (m_tBatch.empty()) return;
     const auto& quads = m_tBatch.quads();
-    m_uCurQuads += (unsigned int)quads.size();
     if (!m_bReady) {
         ++m_uCurDrawCalls;
         m_tBatch.clear();
@@ -249,6 +330,7 @@ void GLES2Renderer::flush() {
         m_tBatch.clear();
         return;
     }
+    applyScissor(m_bBatchClipped ? &m_tBatchScissor : nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
     // A fresh store per batch: the driver need not wait for the previous draw
     // to finish reading the old one.
@@ -381,54 +463,14 @@ bool GLES2Renderer::isPixelAligned(const Quad& q, float texW, float texH) const 
            std::fabs(std::fabs(py1 - py0) - std::fabs(tv1 - tv0)) < 1e-3f;
 }
 
-void GLES2Renderer::pushScissor(const Rect& designRect) {
-    flush();
-    m_vScissors.push_back(m_vScissors.empty() ? designRect : intersect(m_vScissors.back(), designRect));
-    applyScissor();
-}
-
-void GLES2Renderer::popScissor() {
-    flush();
-    if (!m_vScissors.empty()) m_vScissors.pop_back();
-    applyScissor();
-}
-
-// Design rectangle to window pixels through the exact-fit scale.
-void GLES2Renderer::applyScissor() {
+void GLES2Renderer::applyScissor(const PixelRect* rect) {
     if (!m_bReady) return;
-    if (m_vScissors.empty()) {
+    if (!rect) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& r = m_vScissors.back();
-    const float sx = m_obDesignSize.width > 0.f ? m_iViewportW / m_obDesignSize.width : 1.f;
-    const float sy = m_obDesignSize.height > 0.f ? m_iViewportH / m_obDesignSize.height : 1.f;
-    const int x0 = (int)std::lround(r.getMinX() * sx), y0 = (int)std::lround(r.getMinY() * sy);
-    const int x1 = (int)std::lround(r.getMaxX() * sx), y1 = (int)std::lround(r.getMaxY() * sy);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-}
-
-bool GLES2Renderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    width = m_iViewportW;
-    height = m_iViewportH;
-    rgba.clear();
-    if (!m_bReady || width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> raw((size_t)width * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    if (glGetError() != GL_NO_ERROR) {
-        log("GLES2Renderer: reading the frame failed");
-        return false;
-    }
-    rgba.resize(raw.size());
-    const size_t row = (size_t)width * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy(raw.begin() + (size_t)(height - 1 - y) * row, raw.begin() + (size_t)(height - y) * row,
-                  rgba.begin() + (size_t)y * row);
-    // The screen is opaque; the framebuffer's alpha is a by-product of blending.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return true;
+    glScissor(rect->x0, rect->y0, std::max(0, rect->x1 - rect->x0), std::max(0, rect->y1 - rect->y0));
 }
 
 // ---- textures ----------------------------------------------------------------------
@@ -460,6 +502,9 @@ void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, co
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    size_t& held = m_mapTextureBytes[handle];
+    m_uTextureBytes += (size_t)width * height * 4 - held;
+    held = (size_t)width * height * 4;
 }
 
 void GLES2Renderer::setTextureSmooth(unsigned int handle, bool smooth) {
@@ -472,6 +517,11 @@ void GLES2Renderer::deleteTexture(unsigned int handle) {
     if (!canHoldTextures() || handle == 0) return;
     GLuint name = handle;
     glDeleteTextures(1, &name);
+    auto it = m_mapTextureBytes.find(handle);
+    if (it != m_mapTextureBytes.end()) {
+        m_uTextureBytes -= it->second;
+        m_mapTextureBytes.erase(it);
+    }
 }
 
 // ---- context loss --------------------------------------------------------------------
@@ -481,6 +531,7 @@ void GLES2Renderer::onContextLost() {
     m_tBatch.clear();
     m_vScissors.clear();
 }
+
 
 void GLES2Renderer::onContextRestored() { initGL(); }
 

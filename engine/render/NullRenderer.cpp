@@ -75,6 +75,7 @@ void NullRenderer::clearRecords() {
     m_bRecording = true;
     m_bInFrame = false;
     m_mapTextures.clear();
+    m_uTextureBytes = 0;
     m_uUploads = 0;
     m_uUploadedBytes = 0;
 }
@@ -92,6 +93,8 @@ void NullRenderer::uploadTexture(unsigned int handle, int width, int height, con
         log("NullRenderer: upload to texture %u refused", handle);
         return;
     }
+    m_uTextureBytes -= (size_t)it->second.width * (size_t)it->second.height * 4;
+    m_uTextureBytes += (size_t)width * (size_t)height * 4;
     it->second = HeldTexture{width, height, smooth};
     ++m_uUploads;
     m_uUploadedBytes += (size_t)width * (size_t)height * 4;
@@ -102,6 +105,11 @@ void NullRenderer::setTextureSmooth(unsigned int handle, bool smooth) {
     if (it != m_mapTextures.end()) it->second.smooth = smooth;
 }
 
-void NullRenderer::deleteTexture(unsigned int handle) { m_mapTextures.erase(handle); }
+void NullRenderer::deleteTexture(unsigned int handle) {
+    auto it = m_mapTextures.find(handle);
+    if (it == m_mapTextures.end()) return;
+    m_uTextureBytes -= (size_t)it->second.width * (size_t)it->second.height * 4;
+    m_mapTextures.erase(it);
+}
 
 }  // namespace engine

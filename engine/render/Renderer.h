@@ -74,12 +74,32 @@ public:
     // Unique per renderer object in this process, never 0.
     unsigned int getSerial() const { return m_uSerial; }
 
-    // Statistics of the last finished frame, for tests and benchmarks.
+    // True when nodes should be drawn on whole pixels (Node::setDrawPixelGrid).
+    virtual bool wantsPixelGrid() const { return false; }
+    // The next frame is drawn whole even if nothing changed (the window was
+    // uncovered, or what it showed was lost).
+    virtual void invalidateFrame() {}
+    // False when the last frame drew the same as the one before: nothing was
+    // drawn and the host need not present it.
+    bool wasFrameDrawn() const { return m_bFrameDrawn; }
+
+    // Statistics of the last finished frame, for tests and benchmarks: draw
+    // calls issued (0 for a frame not drawn), quads the nodes handed over,
+    // window pixels written (a quad counts its clipped bounding box).
     unsigned int getDrawCalls() const { return m_uDrawCalls; }
     unsigned int getQuadCount() const { return m_uQuads; }
+    unsigned long long getFilledPixels() const { return m_uFilledPixels; }
+    // Frames left undrawn because nothing changed, since this renderer was made.
+    unsigned int getSkippedFrames() const { return m_uSkippedFrames; }
+    // Bytes of texture storage the renderer holds now.
+    size_t getTextureBytes() const { return m_uTextureBytes; }
 
 protected:
     unsigned int m_uDrawCalls = 0, m_uQuads = 0;
+    unsigned long long m_uFilledPixels = 0;
+    unsigned int m_uSkippedFrames = 0;
+    bool m_bFrameDrawn = true;
+    size_t m_uTextureBytes = 0;
 
 private:
     unsigned int m_uSerial;

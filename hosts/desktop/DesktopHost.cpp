@@ -78,6 +78,7 @@ bool DesktopHost::open(std::string& error) {
         return false;
     }
     Renderer::setInstance(m_pRenderer.get());
+    m_tPresenter.attach(m_pContext->window(), m_pRenderer.get());
 
     if (m_tOptions.audio) {
         if (auto backend = createSdlMixerBackend()) AudioEngine::getInstance()->setBackend(std::move(backend));
@@ -132,7 +133,8 @@ int DesktopHost::run(const LaunchOptions& launch) {
             enterBackground();
             return 1;
         }
-        m_pContext->swap();
+        // A frame that changed nothing is not shown: no swap, no copy.
+        m_tPresenter.present();
         if (m_iFrame == 1) log("desktop: first frame shown in a %dx%d window", m_iWindowW, m_iWindowH);
         if (lastFrame) {
             enterBackground();
@@ -197,6 +199,7 @@ void DesktopHost::recreateGLContext() {
         return;
     }
     SDL_GL_SetSwapInterval(1);
+    m_tPresenter.attach(m_pContext->window(), m_pRenderer.get());
     int w = 0, h = 0;
     m_pContext->drawableSize(w, h);
     nativeInit(w, h);
@@ -243,6 +246,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: onWindowResized(); break;
+                case SDL_WINDOWEVENT_EXPOSED: m_tPresenter.showAllNextTime(); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED:

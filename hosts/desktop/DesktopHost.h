@@ -8,6 +8,7 @@
 #include <string>
 #include "common/InputScript.h"
 #include "common/SceneRegistry.h"
+#include "desktop/WindowPresenter.h"
 
 class SdlGLContext;
 namespace engine {
@@ -50,6 +51,7 @@ private:
     DesktopOptions m_tOptions;
     std::unique_ptr<SdlGLContext> m_pContext;
     std::unique_ptr<engine::GLES2Renderer> m_pRenderer;
+    WindowPresenter m_tPresenter;
     std::map<long long, int> m_mapFingers;
     bool m_bMouseDown = false;
     bool m_bBackground = false;

@@ -46,6 +46,8 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options)
             auto* gl = new GLES2Renderer();
             m_pRenderer.reset(gl);
             m_bGL = gl->initGL();
+            // The offscreen surface is never swapped: it keeps every frame's picture.
+            gl->setWindowKeepsPicture(true);
             if (!m_bGL) log("headless: the GLES2 renderer could not start; drawing nothing");
         } else {
             log("headless: no GL context (%s); drawing nothing", error.c_str());

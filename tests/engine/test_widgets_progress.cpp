@@ -140,6 +140,36 @@ TEST(WidgetsProgress, RotatedSheetFrameIsCutAlongThePicture) {
     EXPECT_NEAR(q.tr.v, (full.tl.v + full.tr.v) * 0.5f, 1e-5f);
 }
 
+TEST(WidgetsProgress, TrimmedPictureIsCutWhereItsWholeBoxWouldBe) {
+    widgets_test::World world;
+    // A 100 x 20 bar whose first and last 20 columns were transparent and cut
+    // away: the sheet keeps columns 20..80 (60 x 20) at its top left.
+    SpriteFrame* frame = SpriteFrame::createWithTexture(makeTexture(64, 32), Rect(0, 0, 60, 20), false,
+                                                        Vec2(0.f, 0.f), Size(100, 20));
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrame(frame));
+    ASSERT_NE(bar, nullptr);
+    bar->setMidpoint(Vec2(0.f, 0.f));
+    bar->setBarChangeRate(Vec2(1.f, 0.f));
+    bar->setAnchorPoint(Vec2(0.f, 0.f));
+    world.scene()->addChild(bar);
+    world.frames(1);
+    struct Case { float percent; bool drawn; float x1, u1; } cases[] = {
+        {50.f, true, 50.f, 30.f / 64.f},  // half the box: half the picture
+        {10.f, false, 0.f, 0.f},          // still inside the cut-away border
+        {90.f, true, 80.f, 60.f / 64.f},  // past the picture: all of it
+    };
+    for (const Case& c : cases) {
+        bar->setPercentage(c.percent);
+        Quad q;
+        ASSERT_EQ(bar->computeQuad(q), c.drawn) << c.percent;
+        if (!c.drawn) continue;
+        EXPECT_NEAR(q.bl.x, 20.f, 1e-3f) << c.percent;
+        EXPECT_NEAR(q.br.x, c.x1, 1e-3f) << c.percent;
+        EXPECT_NEAR(q.bl.u, 0.f, 1e-5f) << c.percent;
+        EXPECT_NEAR(q.br.u, c.u1, 1e-5f) << c.percent;
+    }
+}
+
 TEST(WidgetsProgress, ProgressActionsMoveThePercentage) {
     widgets_test::World world;
     ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(makeTexture(10, 10)));

@@ -7,6 +7,7 @@
 #include <stb_rect_pack.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +160,18 @@ void writeContactSheet(const std::string& title, const std::vector<PreviewItem>&
     cairo_surface_destroy(s);
 }
 
+// The trimmed part of a rendered picture as a picture of its own.
+cairo_surface_t* cutOut(cairo_surface_t* pic, const Trim& t) {
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.w, t.h);
+    cairo_surface_flush(out);
+    const unsigned char* src = cairo_image_surface_get_data(pic);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    const int sstride = cairo_image_surface_get_stride(pic), dstride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < t.h; ++y) std::memcpy(dst + y * dstride, src + (t.y + y) * sstride + t.x * 4, (size_t)t.w * 4);
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 bool buildSheet(const Sheet& sheet, const fs::path& assets, const fs::path& preview) {
     std::set<std::string> seen;
     for (const Frame& f : sheet.frames) {
@@ -167,23 +180,35 @@ bool buildSheet(const Sheet& sheet, const fs::path& assets, const fs::path& prev
             return false;
         }
     }
+    // Every frame is rendered first, so that the sheet packs only the parts of
+    // them that show: transparent borders cost texture memory and draw nothing.
+    std::vector<PreviewItem> items;
+    std::vector<Trim> trims;
+    std::vector<Frame> packed = sheet.frames;
+    for (size_t i = 0; i < sheet.frames.size(); ++i) {
+        const Frame& f = sheet.frames[i];
+        cairo_surface_t* pic = renderPicture(f.w, f.h, f.draw);
+        trims.push_back(opaqueTrim(cairo_image_surface_get_data(pic), cairo_image_surface_get_stride(pic), f.w, f.h));
+        packed[i].w = trims.back().w;
+        packed[i].h = trims.back().h;
+        items.push_back({f.name, pic});
+    }
     std::vector<Placement> places;
     int tw = 0, th = 0;
-    if (!packFrames(sheet.frames, places, tw, th)) {
+    if (!packFrames(packed, places, tw, th)) {
         std::fprintf(stderr, "artgen: %s: frames do not fit into 2048x2048\n", sheet.base.c_str());
+        for (auto& it : items) cairo_surface_destroy(it.pic);
         return false;
     }
     cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
     cairo_surface_flush(atlas);
-    std::vector<PreviewItem> items;
     for (size_t i = 0; i < sheet.frames.size(); ++i) {
-        const Frame& f = sheet.frames[i];
-        cairo_surface_t* pic = renderPicture(f.w, f.h, f.draw);
-        blitExtruded(atlas, pic, places[i].x, places[i].y);
-        items.push_back({f.name, pic});
+        cairo_surface_t* part = cutOut(items[i].pic, trims[i]);
+        blitExtruded(atlas, part, places[i].x, places[i].y);
+        cairo_surface_destroy(part);
     }
     bool ok = writePng(atlas, assets / sheet.texture) &&
-              writeText(assets / (sheet.base + ".plist"), plistForSheet(sheet, places, tw, th));
+              writeText(assets / (sheet.base + ".plist"), plistForSheet(sheet, places, tw, th, &trims));
     std::vector<PreviewItem> sorted = items;
     std::sort(sorted.begin(), sorted.end(), [](const PreviewItem& a, const PreviewItem& b) { return a.name < b.name; });
     std::string stem = sheet.base;
@@ -232,7 +257,28 @@ bool packFrames(const std::vector<Frame>& frames, std::vector<Placement>& out, i
     return false;
 }
 
-std::string plistForSheet(const Sheet& sheet, const std::vector<Placement>& places, int texW, int texH) {
+Trim opaqueTrim(const unsigned char* argb, int stride, int w, int h) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(argb + (size_t)y * stride);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return Trim{0, 0, std::min(w, 1), std::min(h, 1)};
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1);
+    y1 = std::min(h - 1, y1 + 1);
+    return Trim{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+std::string plistForSheet(const Sheet& sheet, const std::vector<Placement>& places, int texW, int texH,
+                          const std::vector<Trim>* trims) {
     std::vector<size_t> order(sheet.frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sheet.frames[a].name < sheet.frames[b].name; });
@@ -243,12 +289,16 @@ std::string plistForSheet(const Sheet& sheet, const std::vector<Placement>& plac
     for (size_t i : order) {
         const Frame& f = sheet.frames[i];
         const Placement& p = places[i];
+        const Trim t = trims ? (*trims)[i] : Trim{0, 0, f.w, f.h};
+        // The offset moves the trimmed picture's centre from the frame's, y up.
+        const double offX = t.x - (f.w - t.w) / 2.0, offY = (f.h - t.h) / 2.0 - t.y;
         o << "        <key>" << xmlEscape(f.name) << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << f.w << "," << f.h
+          << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << t.w << "," << t.h
           << "}}</string>\n"
-          << "            <key>offset</key>\n            <string>{0,0}</string>\n"
+          << "            <key>offset</key>\n            <string>{" << offX << "," << offY << "}</string>\n"
           << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << f.w << "," << f.h << "}}</string>\n"
+          << "            <key>sourceColorRect</key>\n            <string>{{" << t.x << "," << t.y << "},{" << t.w << ","
+          << t.h << "}}</string>\n"
           << "            <key>sourceSize</key>\n            <string>{" << f.w << "," << f.h << "}</string>\n"
           << "        </dict>\n";
     }

@@ -63,6 +63,18 @@ struct Placement {
 // of sizes up to 2048 × 2048. Returns false when they do not fit.
 bool packFrames(const std::vector<Frame>& frames, std::vector<Placement>& out, int& texW, int& texH);
 
-std::string plistForSheet(const Sheet& sheet, const std::vector<Placement>& places, int texW, int texH);
+// Where a frame's picture sits inside its full size once its transparent
+// border is cut away (the whole frame when nothing could be cut).
+struct Trim {
+    int x = 0, y = 0, w = 0, h = 0;  // from the frame's top left, cairo's y down
+};
+// The smallest box holding every texel that is not fully transparent, widened
+// by the one transparent texel around it that smooth sampling at its edge reads.
+// argb: premultiplied 32-bit rows of `stride` bytes. A blank picture keeps one texel.
+Trim opaqueTrim(const unsigned char* argb, int stride, int w, int h);
+
+// trims: one per frame, or null for frames stored whole.
+std::string plistForSheet(const Sheet& sheet, const std::vector<Placement>& places, int texW, int texH,
+                          const std::vector<Trim>* trims = nullptr);
 
 }  // namespace art

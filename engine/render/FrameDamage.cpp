@@ -1,0 +1,180 @@
+// Frame records and the damage between two of them. The match of the two
+// item lists is an in-order one (a common subsequence): a pixel outside every
+// unmatched item's bounds is covered by the same items in the same order in
+// both frames, so it keeps its colour. A cheap look-ahead finds the match; a
+// worse match only costs a larger rectangle, never a wrong pixel.
+#include "FrameDamage.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include "../Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// How far ahead a lost item is looked for in the other frame.
+const size_t kLookAhead = 48;
+// Past this share of the window one full redraw costs less than many pieces.
+const double kFullRedrawShare = 0.6;
+
+uint64_t mixHash(uint64_t h, const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+uint64_t itemHash(const FrameItem& it) {
+    uint64_t h = 14695981039346656037ull;
+    h = mixHash(h, &it.texture, sizeof it.texture);
+    h = mixHash(h, &it.textureSerial, sizeof it.textureSerial);
+    h = mixHash(h, &it.smooth, sizeof it.smooth);
+    h = mixHash(h, &it.blend, sizeof it.blend);
+    h = mixHash(h, &it.clipped, sizeof it.clipped);
+    if (it.clipped) h = mixHash(h, &it.clip, sizeof it.clip);
+    return mixHash(h, &it.quad, sizeof it.quad);
+}
+
+// Adds a rectangle, merging it into one it touches; over the limit, the pair
+// whose union grows least is merged.
+void addDamage(std::vector<PixelRect>& rects, const PixelRect& r) {
+    if (r.empty()) return;
+    for (PixelRect& d : rects) {
+        PixelRect u = uniteRects(d, r);
+        if (d.intersects(r) || u.area() <= d.area() + r.area()) {
+            d = u;
+            return;
+        }
+    }
+    rects.push_back(r);
+    while (rects.size() > kMaxDamageRects) {
+        size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                long long grow = uniteRects(rects[i], rects[j]).area() - rects[i].area() - rects[j].area();
+                if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+            }
+        rects[bi] = uniteRects(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + (long)bj);
+    }
+}
+
+// Merging can make rectangles overlap new neighbours: merge until none do.
+void settle(std::vector<PixelRect>& rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+                if (rects[i].intersects(rects[j])) {
+                    rects[i] = uniteRects(rects[i], rects[j]);
+                    rects.erase(rects.begin() + (long)j);
+                    merged = true;
+                }
+    }
+}
+
+// Index of the first item from `from` (at most kLookAhead on) equal to `want`, or npos.
+size_t findAhead(const std::vector<FrameItem>& list, size_t from, const FrameItem& want) {
+    const size_t end = std::min(list.size(), from + kLookAhead);
+    for (size_t k = from; k < end; ++k)
+        if (list[k] == want) return k;
+    return std::string::npos;
+}
+
+}  // namespace
+
+PixelRect intersectRects(const PixelRect& a, const PixelRect& b) {
+    PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return r.empty() ? PixelRect() : r;
+}
+
+PixelRect uniteRects(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool FrameItem::operator==(const FrameItem& o) const {
+    return hash == o.hash && sameState(o) && std::memcmp(&quad, &o.quad, sizeof quad) == 0;
+}
+
+void FrameRecord::begin(int viewportWidth, int viewportHeight, const Size& designSize, const Color4F& clearColor) {
+    m_vItems.clear();
+    m_iWidth = std::max(0, viewportWidth);
+    m_iHeight = std::max(0, viewportHeight);
+    m_fScaleX = designSize.width > 0.f ? m_iWidth / designSize.width : 1.f;
+    m_fScaleY = designSize.height > 0.f ? m_iHeight / designSize.height : 1.f;
+    m_tClear = clearColor;
+}
+
+PixelRect FrameRecord::toPixels(const Rect& r) const {
+    const int x0 = (int)std::lround(r.getMinX() * m_fScaleX), y0 = (int)std::lround(r.getMinY() * m_fScaleY);
+    const int x1 = (int)std::lround(r.getMaxX() * m_fScaleX), y1 = (int)std::lround(r.getMaxY() * m_fScaleY);
+    return PixelRect{x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
+void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
+                      const PixelRect* clip) {
+    FrameItem it{};
+    it.texture = texture;
+    it.textureSerial = texture ? texture->getContentSerial() : 0;
+    it.smooth = texture ? texture->isAntiAlias() : false;
+    it.blend = blend;
+    it.clipped = clip != nullptr;
+    if (clip) it.clip = *clip;
+    const PixelRect limit = clip ? intersectRects(*clip, window()) : window();
+    for (size_t i = 0; i < count; ++i) {
+        it.quad = quads[i];
+        const Quad& q = it.quad;
+        float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        // Generous bounds: a pixel is drawn when its centre is inside, never outside these.
+        PixelRect b{(int)std::floor(x0 * m_fScaleX) - 1, (int)std::floor(y0 * m_fScaleY) - 1,
+                    (int)std::ceil(x1 * m_fScaleX) + 1, (int)std::ceil(y1 * m_fScaleY) + 1};
+        it.bounds = intersectRects(b, limit);
+        it.hash = itemHash(it);
+        m_vItems.push_back(it);
+    }
+}
+
+bool FrameRecord::sameTarget(const FrameRecord& o) const {
+    return m_iWidth == o.m_iWidth && m_iHeight == o.m_iHeight && m_fScaleX == o.m_fScaleX &&
+           m_fScaleY == o.m_fScaleY && m_tClear.r == o.m_tClear.r && m_tClear.g == o.m_tClear.g &&
+           m_tClear.b == o.m_tClear.b && m_tClear.a == o.m_tClear.a;
+}
+
+std::vector<PixelRect> computeDamage(const FrameRecord& before, const FrameRecord& now) {
+    const PixelRect whole = now.window();
+    if (!before.sameTarget(now)) return {whole};
+    const std::vector<FrameItem>& a = before.items();
+    const std::vector<FrameItem>& b = now.items();
+    std::vector<PixelRect> rects;
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == b[j]) {
+            ++i, ++j;
+            continue;
+        }
+        const size_t k = findAhead(a, i + 1, b[j]);  // items of `before` gone before b[j]
+        const size_t l = findAhead(b, j + 1, a[i]);  // items of `now` new before a[i]
+        if (k != std::string::npos && (l == std::string::npos || k - i <= l - j)) {
+            for (; i < k; ++i) addDamage(rects, a[i].bounds);
+        } else if (l != std::string::npos) {
+            for (; j < l; ++j) addDamage(rects, b[j].bounds);
+        } else {
+            addDamage(rects, a[i++].bounds);
+            addDamage(rects, b[j++].bounds);
+        }
+    }
+    for (; i < a.size(); ++i) addDamage(rects, a[i].bounds);
+    for (; j < b.size(); ++j) addDamage(rects, b[j].bounds);
+    settle(rects);
+    long long area = 0;
+    for (const PixelRect& r : rects) area += r.area();
+    if (area > kFullRedrawShare * (double)whole.area()) return {whole};
+    return rects;
+}
+
+}  // namespace engine
