@@ -1,0 +1,238 @@
+// Candidate aims, the score of a landing and the pick of the next shot.
+#include "ShotChoice.h"
+#include <algorithm>
+#include <cmath>
+#include "BoardRules.h"
+#include "FlowRules.h"
+#include "ShotRules.h"
+
+namespace {
+
+const float kPi = 3.14159265f;
+// A touch must stay on the screen and at y 230 or above: the flattest aim
+// reaches the screen's edge 50 px above the launch point.
+const float kMinAimDegrees = 11.f;
+const float kMaxAimDegrees = 169.f;
+// What loading one owned prop costs, in points of the landing score: it is
+// worth it when it saves a level or clears far more than a plain shot.
+const double kOwnedPropCost = 45.0;
+const double kDeeperWeight = 0.6;
+
+int endKey(const Flight& f) {
+    if (f.end != FLIGHT_LANDED) return -1 - static_cast<int>(f.end);
+    return f.cell.nRow * BOARD_COLS + f.cell.nCol;
+}
+
+void copyGrid(const BubbleGrid& from, BubbleGrid& to) {
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) to[r][c].vecFlag = from[r][c].vecFlag;
+}
+
+// Real bubbles left (the ceiling anchors do not count).
+int bubblesLeft(const BubbleGrid& grid) {
+    int n = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            const std::vector<int>& f = grid[r][c].vecFlag;
+            if (!f.empty() && f.back() != CELL_ANCHOR) ++n;
+        }
+    return n;
+}
+
+int sameColourNeighbours(const BubbleGrid& grid, const CellRef& cell, int colour) {
+    tagBubble around[6];
+    fillAroundBubble(grid, cell.nRow, cell.nCol, around);
+    int n = 0;
+    for (const tagBubble& a : around)
+        if (!a.vecFlag.empty() && a.vecFlag.front() == colour) ++n;
+    return n;
+}
+
+struct Scored {
+    Candidate cand;
+    bool swap = false;
+    int loadProp = PROP_NONE;
+    int secondColour = -1, secondProp = PROP_NONE;
+    double total = 0.0;
+};
+
+}  // namespace
+
+std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop, const ShotContext& ctx,
+                                     float stepDegrees) {
+    std::vector<Candidate> out;
+    if (!view.grid || colour < 0) return out;
+    const float step = std::max(0.05f, stepDegrees);
+    if (prop == PROP_THROUGH) {
+        // The through shot may only leave between 30 and 150 degrees and clears
+        // what its path touches; every few degrees is its own candidate.
+        for (float a = 31.f; a <= 149.f; a += 2.f) {
+            Candidate c;
+            c.angle = a * kPi / 180.f;
+            c.width = 2.f;
+            c.flight.end = FLIGHT_LANDED;
+            BubbleGrid after;
+            copyGrid(*view.grid, after);
+            c.outcome = applyThrough(after, view.minRow, view.maxRow, predictThroughPath(view, c.angle, ctx.highLineY),
+                                     view.scrollOffset);
+            c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour);
+            out.push_back(c);
+        }
+        return out;
+    }
+    // Runs of neighbouring aims that end the same way; the widest run per end.
+    struct Run {
+        int key;
+        float from, to;
+        Flight flight;
+    };
+    std::vector<Run> best;
+    Run current{0, 0, 0, Flight()};
+    bool open = false;
+    auto close = [&]() {
+        if (!open) return;
+        for (Run& r : best)
+            if (r.key == current.key) {
+                if (current.to - current.from > r.to - r.from) r = current;
+                return;
+            }
+        best.push_back(current);
+    };
+    for (float a = kMinAimDegrees; a <= kMaxAimDegrees + 1e-3f; a += step) {
+        Flight f = predictFlight(view, a * kPi / 180.f);
+        int key = endKey(f);
+        if (open && key == current.key) {
+            current.to = a;
+            continue;
+        }
+        close();
+        current = Run{key, a, a, f};
+        open = true;
+    }
+    close();
+    for (const Run& r : best) {
+        Candidate c;
+        c.angle = 0.5f * (r.from + r.to) * kPi / 180.f;
+        c.width = r.to - r.from + step;
+        c.flight = r.flight;
+        BubbleGrid after;
+        copyGrid(*view.grid, after);
+        if (c.flight.end == FLIGHT_LANDED)
+            c.outcome = applyLanding(after, view.minRow, view.maxRow, c.flight.cell, colour, prop, view.scrollOffset);
+        c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour);
+        // A narrow run is easy to miss when the forecast is a little off.
+        c.value += std::min(c.width, 2.f) * 1.5 - (c.width < 1.f ? 4.0 : 0.0);
+        out.push_back(c);
+    }
+    return out;
+}
+
+double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& after, const BoardView& view,
+                    const ShotContext& ctx, int colour) {
+    if (flight.end == FLIGHT_BLOCKED) return -40.0;
+    if (flight.end == FLIGHT_LOST) return -60.0;
+    double v = 10.0 * o.matched + 16.0 * o.dropped + 2.0 * o.thawed;
+    if (o.matched + o.dropped > 0 && !o.popped && !o.swallowed) v += 12.0 + 3.0 * std::min(ctx.comboCount, 5);
+    if (o.popped || o.swallowed) v -= 15.0;
+    if (o.stays && o.matched == 0) v += 5.0 * sameColourNeighbours(after, flight.cell, colour) - 8.0;
+    int left = bubblesLeft(after);
+    if (left == 0) return v + 5000.0;
+    int minRow = 1000, maxRow = -1;
+    calcMinAndMaxRow(after, minRow, maxRow);
+    BoardPoint low = lowestBubblePoint(after, maxRow, view.scrollOffset + view.scrollPerFrame * flight.frames);
+    if (low.y > 0.f && low.y < 440.f) v -= (440.f - low.y) * 0.5;
+    if (o.armsBomb && !ctx.bombClockRunning) v -= 6.0;
+    if (ctx.bombClockRunning) v += 40.0 * o.bombsCleared * (ctx.bombSecondsLeft < 25 ? 3.0 : 1.0);
+    return v;
+}
+
+namespace {
+
+double bestValue(const std::vector<Candidate>& cands) {
+    double best = -1e9;
+    for (const Candidate& c : cands) best = std::max(best, c.value);
+    return cands.empty() ? 0.0 : best;
+}
+
+// The value of the best follow-up with the other launcher bubble.
+double deeperValue(const BoardView& view, const Scored& s, const ShotContext& ctx, const ChoiceOptions& options,
+                   int firstColour) {
+    if (s.secondColour < 0 || s.cand.flight.end != FLIGHT_LANDED) return 0.0;
+    BubbleGrid after;
+    copyGrid(*view.grid, after);
+    int firstProp = s.loadProp != PROP_NONE ? s.loadProp : (s.swap ? ctx.nextProp : ctx.readyProp);
+    if (firstProp == PROP_THROUGH)
+        applyThrough(after, view.minRow, view.maxRow, predictThroughPath(view, s.cand.angle, ctx.highLineY),
+                     view.scrollOffset);
+    else
+        applyLanding(after, view.minRow, view.maxRow, s.cand.flight.cell, firstColour, firstProp, view.scrollOffset);
+    BoardView next = view;
+    next.grid = &after;
+    calcMinAndMaxRow(after, next.minRow, next.maxRow);
+    next.scrollOffset = view.scrollOffset + view.scrollPerFrame * (s.cand.flight.frames + 20);
+    if (next.maxRow < 0 || bubblesLeft(after) == 0) return 0.0;
+    ShotContext c2 = ctx;
+    bool matched = s.cand.outcome.matched + s.cand.outcome.dropped > 0;
+    c2.comboCount = matched ? ctx.comboCount + 1 : 0;
+    return bestValue(candidatesFor(next, s.secondColour, s.secondProp, c2, options.angleStepDegrees * 2.f));
+}
+
+}  // namespace
+
+ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceOptions& options, std::mt19937& rng) {
+    ShotPlan plan;
+    if (!view.grid || ctx.readyColour < 0) return plan;
+    std::vector<Scored> all;
+    auto addAll = [&](int colour, int prop, bool swap, int loadProp, int secondColour, int secondProp, double cost) {
+        for (const Candidate& c : candidatesFor(view, colour, prop, ctx, options.angleStepDegrees)) {
+            Scored s;
+            s.cand = c;
+            s.cand.value -= cost;
+            s.swap = swap;
+            s.loadProp = loadProp;
+            s.secondColour = secondColour;
+            s.secondProp = secondProp;
+            s.total = s.cand.value;
+            all.push_back(s);
+        }
+    };
+    addAll(ctx.readyColour, ctx.readyProp, false, PROP_NONE, ctx.nextColour, ctx.nextProp, 0.0);
+    if (ctx.nextColour >= 0 && (ctx.nextColour != ctx.readyColour || ctx.nextProp != ctx.readyProp))
+        addAll(ctx.nextColour, ctx.nextProp, true, PROP_NONE, ctx.readyColour, ctx.readyProp, 0.0);
+    if (ctx.readyProp == PROP_NONE) {
+        const std::pair<int, int> owned[] = {{PROP_BOMB, ctx.ownedBomb},
+                                             {PROP_CROSS, ctx.ownedCross},
+                                             {PROP_CHAIN, ctx.ownedChain},
+                                             {PROP_THROUGH, ctx.ownedThrough}};
+        for (const auto& p : owned)
+            if (p.second > 0) addAll(ctx.readyColour, p.first, false, p.first, ctx.nextColour, ctx.nextProp, kOwnedPropCost);
+    }
+    if (all.empty()) return plan;
+    std::sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return a.total > b.total; });
+    size_t pick = 0;
+    if (options.setting == SETTING_WEAK) {
+        size_t few = std::min(all.size(), static_cast<size_t>(std::max(1, options.topFew)));
+        pick = std::uniform_int_distribution<size_t>(0, few - 1)(rng);
+    } else {
+        size_t deeper = std::min(all.size(), static_cast<size_t>(std::max(1, options.deeper)));
+        double bestTotal = -1e18;
+        for (size_t i = 0; i < deeper; ++i) {
+            Scored& s = all[i];
+            int firstColour = s.swap ? ctx.nextColour : ctx.readyColour;
+            s.total = s.cand.value + kDeeperWeight * deeperValue(view, s, ctx, options, firstColour);
+            if (s.total > bestTotal) {
+                bestTotal = s.total;
+                pick = i;
+            }
+        }
+    }
+    const Scored& s = all[pick];
+    plan.valid = true;
+    plan.swap = s.swap;
+    plan.loadProp = s.loadProp;
+    plan.angle = s.cand.angle;
+    plan.cell = s.cand.flight.cell;
+    plan.value = s.total;
+    plan.outcome = s.cand.outcome;
+    return plan;
+}

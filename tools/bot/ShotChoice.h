@@ -1,0 +1,60 @@
+// The bot's choice of the next shot: a fan of aims for the ready bubble and,
+// swapped, for the next one; every aim is forecast (ShotModel), aims that end in
+// the same cell are merged into one candidate aimed at the middle of their
+// range, each landing is scored, and the best few are looked at one shot deeper
+// with the other launcher bubble. The strong setting takes the best; the weak
+// one, a stand-in for a casual player, picks at random among the top few.
+#pragma once
+#include <random>
+#include <vector>
+#include "ShotModel.h"
+
+// What the launcher holds and the state that weighs a landing.
+struct ShotContext {
+    int readyColour = -1, readyProp = PROP_NONE;
+    int nextColour = -1, nextProp = PROP_NONE;  // -1: no next bubble
+    int comboCount = 0;
+    int shotsLeft = 60;
+    bool bombClockRunning = false;
+    int bombSecondsLeft = 60;
+    float highLineY = 0.f;
+    // Owned shot props the bot may load from the bar (through, bomb, chain, cross).
+    int ownedThrough = 0, ownedBomb = 0, ownedChain = 0, ownedCross = 0;
+};
+
+struct ShotPlan {
+    bool valid = false;
+    bool swap = false;     // tap the next bubble first
+    int loadProp = PROP_NONE;  // press this shot prop's bar button first
+    float angle = 1.5708f;
+    CellRef cell;          // the cell the forecast settles in
+    double value = 0.0;
+    Outcome outcome;
+};
+
+enum BotSetting { SETTING_STRONG = 0, SETTING_WEAK = 1 };
+
+struct ChoiceOptions {
+    BotSetting setting = SETTING_STRONG;
+    float angleStepDegrees = 0.4f;
+    int topFew = 3;         // the weak setting picks among these
+    int deeper = 4;         // the strong setting looks one shot deeper at these
+};
+
+// One candidate aim of one launcher bubble.
+struct Candidate {
+    float angle = 0.f;
+    float width = 0.f;     // degrees of aims that end in the same cell
+    Flight flight;
+    Outcome outcome;
+    double value = 0.0;
+};
+
+// Candidates for a bubble of `colour` carrying `prop`, one per landing cell.
+std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop, const ShotContext& ctx,
+                                     float stepDegrees);
+// How good a landing is; `after` is the board it leaves.
+double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& after, const BoardView& view,
+                    const ShotContext& ctx, int colour);
+
+ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceOptions& options, std::mt19937& rng);

@@ -1,0 +1,238 @@
+// Forecast of one shot: the flight over the board and the landing's rules.
+// The flight follows what the scene does frame by frame: the shot moves 30 px a
+// frame along its sprite's rotation; a side wall stops it where it touches
+// (x 27.5 / 512.5) and it comes off with 0.65 of its sideways speed for the rest
+// of that frame, mirrored from the next; the wall capture looks at that point;
+// a board bubble is met at the first frame-end position that overlaps it
+// (centres 45 px apart or less), and the shot settles in the free cell next to
+// it nearest to that position.
+#include "ShotModel.h"
+#include <algorithm>
+#include <cmath>
+#include "BoardRules.h"
+#include "ShotRules.h"
+#include "SpecialRules.h"
+#include "ThroughRules.h"
+
+namespace {
+
+const float kPixelsPerMetre = 32.f;
+const float kFrame = 1.f / 60.f;
+const float kWallLeftX = 27.5f;    // wall edge x 10 plus the shot's radius 17.5
+const float kWallRightX = 512.5f;  // x 530 minus 17.5
+const float kTouchDistance = 45.f; // board bubble 27.5 + shot 17.5
+const float kWallRestitution = 0.65f;
+const int kMaxFlightFrames = 300;  // the scene gives a shot up after 5 s
+const float kLaunchTopY = 3840.f;  // walls end there; nothing flies higher
+
+struct Occupied {
+    int row, col;
+    float x, y;  // centre without scroll
+};
+
+std::vector<Occupied> occupiedCells(const BubbleGrid& grid) {
+    std::vector<Occupied> out;
+    out.reserve(160);
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c)
+            if (!grid[r][c].vecFlag.empty()) {
+                BoardPoint p = calcCellCenter(r, c, 0.f);
+                out.push_back(Occupied{r, c, p.x, p.y});
+            }
+    return out;
+}
+
+// Shot velocity in pixels per frame for a launch angle, through the rotation the
+// launcher gives the sprite (3.14, not pi, both ways).
+BoardPoint frameVelocity(float angle) {
+    BoardPoint v = shotVelocityForRotation(aimRotationDegrees(angle));
+    return BoardPoint{v.x * kPixelsPerMetre * kFrame, v.y * kPixelsPerMetre * kFrame};
+}
+
+// One frame of flight with the side walls; true when a wall was touched.
+bool advance(BoardPoint& p, BoardPoint& v, bool bounceOff) {
+    BoardPoint q{p.x + v.x, p.y + v.y};
+    float wall = 0.f;
+    if (q.x > kWallRightX && v.x > 0.f) wall = kWallRightX;
+    else if (q.x < kWallLeftX && v.x < 0.f) wall = kWallLeftX;
+    if (wall == 0.f) {
+        p = q;
+        return false;
+    }
+    float t = (wall - p.x) / v.x;  // part of the frame before the touch
+    float restitution = bounceOff ? kWallRestitution : 1.f;
+    p.x = wall - restitution * (1.f - t) * v.x;
+    p.y = p.y + v.y;
+    v.x = -v.x;
+    return true;
+}
+
+float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+
+void clearCells(BubbleGrid& grid, const std::vector<tagBubble>& cells, Outcome& o, bool matched) {
+    for (const tagBubble& e : cells) {
+        tagBubble& cell = grid[e.nRow][e.nCol];
+        if (cell.vecFlag.empty()) continue;
+        if (std::find(cell.vecFlag.begin(), cell.vecFlag.end(), CELL_BOMB) != cell.vecFlag.end()) ++o.bombsCleared;
+        cell.vecFlag.clear();
+        if (matched) ++o.matched;
+        else ++o.dropped;
+    }
+}
+
+void dropUnheld(BubbleGrid& grid, int minRow, int maxRow, Outcome& o) {
+    clearCells(grid, collectUnheld(grid, minRow, maxRow), o, false);
+}
+
+tagBubble entryOf(const BubbleGrid& grid, int r, int c) {
+    tagBubble e;
+    e.nRow = r;
+    e.nCol = c;
+    e.vecFlag = grid[r][c].vecFlag;
+    return e;
+}
+
+// Cells a bomb, cross or chain shot clears where it would have settled.
+std::vector<tagBubble> propTargets(const BubbleGrid& grid, int maxRow, const CellRef& at, int prop,
+                                   float scrollOffset) {
+    std::vector<tagBubble> out;
+    BoardPoint c = calcCellCenter(at.nRow, at.nCol, scrollOffset);
+    if (prop == PROP_CHAIN) {
+        tagBubble around[6];
+        fillAroundBubble(grid, at.nRow, at.nCol, around);
+        std::vector<int> colours;
+        for (const tagBubble& n : around)
+            if (n.vecFlag.size() == 2 && std::find(colours.begin(), colours.end(), n.vecFlag[0]) == colours.end())
+                colours.push_back(n.vecFlag[0]);
+        for (int r = 0; r < BOARD_ROWS; ++r)
+            for (int col = 0; col < BOARD_COLS; ++col) {
+                const tagBubble& cell = grid[r][col];
+                if (cell.vecFlag.size() != 2) continue;
+                if (std::find(colours.begin(), colours.end(), cell.vecFlag[0]) == colours.end()) continue;
+                if (calcCellCenter(r, col, scrollOffset).y < 860.f) out.push_back(entryOf(grid, r, col));
+            }
+        return out;
+    }
+    for (int r = 0; r <= maxRow && r < BOARD_ROWS; ++r)
+        for (int col = 0; col < BOARD_COLS; ++col) {
+            if (grid[r][col].vecFlag.empty()) continue;
+            BoardPoint p = calcCellCenter(r, col, scrollOffset);
+            bool hit = false;
+            if (prop == PROP_BOMB) hit = p.y < 860.f && distance(p.x, p.y, c.x, c.y) <= 172.5f;
+            else if (prop == PROP_CROSS) hit = (std::fabs(p.x - c.x) <= 29.f && p.y < 860.f) || r == at.nRow;
+            if (hit) out.push_back(entryOf(grid, r, col));
+        }
+    return out;
+}
+
+}  // namespace
+
+Flight predictFlight(const BoardView& view, float angle, bool keepPath) {
+    Flight f;
+    if (!view.grid) return f;
+    const BubbleGrid& grid = *view.grid;
+    std::vector<Occupied> cells = occupiedCells(grid);
+    BoardPoint p{kLaunchX, kLaunchY};
+    BoardPoint v = frameVelocity(angle);
+    std::vector<const Occupied*> touching;
+    for (int frame = 1; frame <= kMaxFlightFrames; ++frame) {
+        bool wall = advance(p, v, true);
+        if (keepPath) f.path.push_back(p);
+        float offset = view.scrollOffset + view.scrollPerFrame * frame;
+        if (wall) {
+            ++f.bounces;
+            CellRef capture = pickWallCaptureCell(grid, p.x, p.y, offset);
+            if (capture.valid()) {
+                f.end = FLIGHT_LANDED;
+                f.cell = capture;
+                f.frames = frame;
+                f.wallCapture = true;
+                return f;
+            }
+        }
+        touching.clear();
+        for (const Occupied& o : cells)
+            if (distance(p.x, p.y, o.x, o.y + offset) <= kTouchDistance) touching.push_back(&o);
+        if (!touching.empty()) {
+            std::sort(touching.begin(), touching.end(), [&](const Occupied* a, const Occupied* b) {
+                return distance(p.x, p.y, a->x, a->y + offset) < distance(p.x, p.y, b->x, b->y + offset);
+            });
+            for (const Occupied* o : touching) {
+                CellRef landing = pickLandingCell(grid, o->row, o->col, p.x, p.y, offset);
+                if (landing.valid()) {
+                    f.end = FLIGHT_LANDED;
+                    f.cell = landing;
+                    f.frames = frame;
+                    return f;
+                }
+            }
+            f.end = FLIGHT_BLOCKED;
+            f.cell.nRow = touching.front()->row;
+            f.cell.nCol = touching.front()->col;
+            f.frames = frame;
+            return f;
+        }
+        if (p.y > kLaunchTopY) break;
+    }
+    f.end = FLIGHT_LOST;
+    return f;
+}
+
+std::vector<BoardPoint> predictThroughPath(const BoardView& view, float angle, float highLineY) {
+    std::vector<BoardPoint> path;
+    BoardPoint p{kLaunchX, kLaunchY};
+    BoardPoint v = frameVelocity(angle);
+    for (int frame = 1; frame <= kMaxFlightFrames; ++frame) {
+        advance(p, v, true);
+        BoardBox box = throughShotBoxAt(p.x, p.y, 55.f, 55.f);
+        if (throughSweepEnds(box, highLineY > 0.f, highLineY)) break;
+        path.push_back(p);
+    }
+    return path;
+}
+
+Outcome applyLanding(BubbleGrid& grid, int minRow, int maxRow, const CellRef& cell, int colour, int prop,
+                     float scrollOffset) {
+    Outcome o;
+    if (!cell.valid() || !grid[cell.nRow][cell.nCol].vecFlag.empty()) return o;
+    if (prop == PROP_BOMB || prop == PROP_CROSS || prop == PROP_CHAIN) {
+        clearCells(grid, propTargets(grid, maxRow, cell, prop, scrollOffset), o, true);
+        dropUnheld(grid, minRow, maxRow, o);
+        return o;
+    }
+    tagBubble around[6];
+    fillAroundBubble(grid, cell.nRow, cell.nCol, around);
+    tagBubble& landed = grid[cell.nRow][cell.nCol];
+    landed.vecFlag = {colour, CELL_SHELL};
+    o.armsBomb = landingArmsBomb(around);
+    freezeLandingCell(grid, cell.nRow, cell.nCol, around);
+    std::vector<tagBubble> group = collectSameColour(grid, colour, cell.nRow, cell.nCol, minRow, maxRow);
+    bool matched = group.size() >= 3;
+    if (matched) {
+        o.thawed = static_cast<int>(thawCrackedIce(grid, group).size());
+        clearCells(grid, group, o, true);
+    }
+    LandingOutcome reaction = landingReaction(around, matched);
+    if (reaction.reaction != LANDING_NORMAL) {
+        o.popped = reaction.reaction == LANDING_NEEDLE;
+        o.swallowed = reaction.reaction == LANDING_SWIRL;
+        landed.vecFlag.clear();
+        return o;
+    }
+    o.stays = !landed.vecFlag.empty();
+    dropUnheld(grid, minRow, maxRow, o);
+    return o;
+}
+
+Outcome applyThrough(BubbleGrid& grid, int minRow, int maxRow, const std::vector<BoardPoint>& path,
+                     float scrollOffset) {
+    Outcome o;
+    for (const BoardPoint& p : path) {
+        std::vector<CellRef> hit = cellsUnderBox(grid, maxRow, throughShotBoxAt(p.x, p.y, 55.f, 55.f), scrollOffset);
+        std::vector<tagBubble> entries;
+        for (const CellRef& c : hit) entries.push_back(entryOf(grid, c.nRow, c.nCol));
+        clearCells(grid, entries, o, true);
+    }
+    dropUnheld(grid, minRow, maxRow, o);
+    return o;
+}
