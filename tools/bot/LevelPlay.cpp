@@ -14,6 +14,7 @@
 #include <sstream>
 #include "Base64.h"
 #include "BoardRules.h"
+#include "BotTrace.h"
 #include "BubbleSprite.h"
 #include "FlowRules.h"
 #include "GameGlobals.h"
@@ -22,6 +23,7 @@
 #include "GameScene.h"
 #include "LevelCopy.h"
 #include "LevelCopyRecord.h"
+#include "ShotRules.h"
 #include "ShotRules.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
@@ -36,7 +38,11 @@ namespace {
 const float kPixelsPerMetre = 32.f;
 // The shot leaves when the launcher's get-ready animation has run (5 frames of
 // 0.04 s) after the touch: about 13 frames after the finger went down.
-const int kDefaultFireDelay = 13;
+const int kDefaultFireDelay = 15;
+// The get-ready animation (5 frames of 0.04 s) and a margin.
+const int kMinHoldFrames = 14;
+// The fire animation: 9 frames of 0.07 s, and a margin.
+const int kFireAnimationFrames = 41;
 // Prop bar buttons: the strip's x plus the window's 70, at y 40.
 const float kBarY = 40.f;
 float barButtonX(int prop) {
@@ -49,6 +55,14 @@ float barButtonX(int prop) {
     }
 }
 const float kNextX = 320.f, kNextY = 120.f;  // the next bubble: tapping it swaps
+// The button right of the bar slides the strip by 300 to the level props
+// (time stop at strip x 450, recovery at 550) and back, in 0.2 s.
+const float kSlideX = 505.f, kSlideY = 35.f;
+const int kSlideFrames = 14;
+const float kTimeStandsX = 70.f + 450.f - 300.f;
+const float kRecoveryX = 70.f + 550.f - 300.f;
+// The bot reaches for a level prop once the lowest bubble is this low.
+const float kLevelPropY = 330.f;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -139,15 +153,13 @@ private:
 
     BoardView view() const {
         BoardView v;
-        v.grid = &boardGrid();
+        v.grid = &m_pLayer->getBoard();
         v.minRow = m_pLayer->getMinRow();
         v.maxRow = m_pLayer->getMaxRow();
         v.scrollPerFrame = m_pLayer->getMoveSpeed() * kPixelsPerMetre / 60.f;
         v.scrollOffset = m_pLayer->getScrollOffset() + v.scrollPerFrame * m_iFireDelay;
         return v;
     }
-
-    const BubbleGrid& boardGrid() const { return m_pLayer->getBoard(); }
 
     ShotContext context() const {
         ShotContext c;
@@ -162,6 +174,7 @@ private:
         c.bombClockRunning = m_pLayer->isBombClockRunning();
         c.bombSecondsLeft = m_pLayer->getBombDelayTime();
         c.highLineY = m_pLayer->getHighLine() ? m_pLayer->getHighLine()->getPositionY() : 0.f;
+        c.lowestY = lowestBubblePoint(m_pLayer->getBoard(), m_pLayer->getMaxRow(), m_pLayer->getScrollOffset()).y;
         c.ownedThrough = g_iProp_Through;
         c.ownedBomb = g_iProp_Bomb;
         c.ownedChain = g_iProp_Chain;
@@ -185,10 +198,32 @@ private:
         return engine::Vec2(kLaunchX + c * reach, kLaunchY + s * reach);
     }
 
+    // Near the red line the recovery pushes the board back up, or else the time
+    // stop holds it: from the level props' end of the bar (slid there and back).
+    bool useLevelProp(const ShotContext& ctx, RunResult& result) {
+        if (!(ctx.lowestY > 0.f && ctx.lowestY < kLevelPropY)) return false;
+        if (m_pLayer->isRecoveryForce() || m_pLayer->isTimeStands()) return false;
+        int32_t* counter = g_iProp_RecoveryForce > 0 ? &g_iProp_RecoveryForce
+                                                     : (g_iProp_TimeStands > 0 ? &g_iProp_TimeStands : nullptr);
+        if (!counter) return false;
+        int before = *counter;
+        float x = counter == &g_iProp_RecoveryForce ? kRecoveryX : kTimeStandsX;
+        tap(kSlideX, kSlideY);
+        step(kSlideFrames);
+        tap(x, kBarY);
+        tap(kSlideX, kSlideY);
+        step(kSlideFrames);
+        if (*counter >= before) return false;
+        ++result.propsUsed;
+        return true;
+    }
+
     void shoot(RunResult& result) {
         ShotContext ctx = context();
+        if (useLevelProp(ctx, result)) return;
         BoardView v = view();
         ShotPlan plan = chooseShot(v, ctx, m_tChoice, m_rng);
+        if (m_bTrace) traceDecision(m_pLayer, result.shots, ctx, plan);
         if (!plan.valid) {
             step(1);
             return;
@@ -206,38 +241,71 @@ private:
         if (m_pLayer->getReadySprite() && m_pLayer->getReadySprite()->m_iPropType != PROP_NONE &&
             plan.loadProp == PROP_NONE)
             ++result.propsUsed;
-        fire(plan, result);
+        // The board moved while the bubbles were swapped or the prop loaded.
+        v = view();
+        fire(plan, v, result);
     }
 
-    void fire(const ShotPlan& plan, RunResult& result) {
+    void fire(const ShotPlan& plan, const BoardView& v, RunResult& result) {
         engine::Vec2 aim = aimPoint(plan.angle);
         int colour = m_pLayer->getReadySprite()->getSpriteFlag();
+        int before = realBubbles(m_pLayer);
+        Flight forecast;
+        if (m_bTrace) forecast = predictFlight(v, plan.angle, true);
+        std::vector<std::vector<int>> board;
+        if (m_bTrace)
+            for (int r = 0; r < BOARD_ROWS; ++r)
+                for (int c = 0; c < BOARD_COLS; ++c) board.push_back(m_pLayer->bubbleAt(r, c).vecFlag);
+        // The finger stays down until the launcher has got ready and the last
+        // shot's fire animation is over: its end puts the idle pose back, which
+        // turns the ready bubble straight up again, and a shot fired in that
+        // frame would fly up instead of along the aim.
         m_host.touchDown(aim.x, aim.y);
-        step(1);
+        int held = 0;
+        do {
+            step(1);
+            ++held;
+        } while (held < kMinHoldFrames || (m_iFrames - m_iLastLaunchFrame < kFireAnimationFrames && held < 60));
         m_host.touchUp(aim.x, aim.y);
-        int launchedAt = -1;
+        bool launched = false;
+        std::vector<BoardPoint> flown;
         for (int i = 1; i < 360 && !decided(); ++i) {
             step(1);
-            if (launchedAt < 0 && m_pLayer->getShootSprite()) {
-                launchedAt = i;
-                m_iFireDelay = i;  // frames from the touch to the launch, counted from touch down
+            BubbleSprite* shot = m_pLayer->getShootSprite();
+            if (shot && m_bTrace) flown.push_back(BoardPoint{shot->getPositionX(), shot->getPositionY()});
+            if (!launched && shot) {
+                launched = true;
+                m_iLastLaunchFrame = m_iFrames;
+                m_iFireDelay = held + i;  // frames from the finger going down to the launch
             }
-            if (launchedAt >= 0 && !m_pLayer->getShootSprite() && m_pLayer->canShoot()) break;
+            if (launched && !shot && m_pLayer->canShoot()) break;
         }
-        if (launchedAt < 0) return;  // the launcher did not take the touch
+        if (!launched) return;  // the launcher did not take the touch
         ++result.shots;
         step(2);  // the removal steps run in the next frame
+        int after = realBubbles(m_pLayer);
+        bool asForecast = forecastHeld(plan, colour, before, after);
         ++result.forecastShots;
-        if (forecastHeld(plan, colour)) ++result.forecastHits;
+        if (asForecast) ++result.forecastHits;
+        if (m_bTrace) {
+            traceLanding(asForecast, after, forecast, flown);
+            for (int r = 0; r < BOARD_ROWS; ++r)
+                for (int c = 0; c < BOARD_COLS; ++c)
+                    if (board[r * BOARD_COLS + c] != m_pLayer->bubbleAt(r, c).vecFlag)
+                        std::fprintf(stderr, "     changed (%d,%d): %zu -> %zu codes\n", r, c, board[r * BOARD_COLS + c].size(),
+                                     m_pLayer->bubbleAt(r, c).vecFlag.size());
+        }
     }
 
-    // The forecast was right about the cell when the shot stayed where it said,
-    // or about the match when it said the shot would clear bubbles.
-    bool forecastHeld(const ShotPlan& plan, int colour) const {
+    // The forecast was right when as many bubbles left the board as it said and
+    // a shot it said would stay is in its cell.
+    bool forecastHeld(const ShotPlan& plan, int colour, int before, int after) const {
+        int landed = plan.outcome.landed ? 1 : 0;
+        if (after != before + landed - plan.outcome.matched - plan.outcome.dropped) return false;
+        if (!plan.outcome.stays) return true;
         if (!plan.cell.valid()) return false;
         const std::vector<int>& f = m_pLayer->bubbleAt(plan.cell.nRow, plan.cell.nCol).vecFlag;
-        if (plan.outcome.stays) return !f.empty() && f.front() == colour;
-        return f.empty();
+        return !f.empty() && f.front() == colour;
     }
 
     void finish(RunResult& result) {
@@ -252,8 +320,7 @@ private:
             result.cause = "timeout";
         }
         result.score = m_pLayer->getScoreNum();
-        int left = realBubbles(m_pLayer);
-        if (result.won) left = 0;
+        int left = result.won ? 0 : realBubbles(m_pLayer);
         result.clearedPerShot = result.shots > 0 ? double(m_iInitialBubbles - left) / result.shots : 0.0;
     }
 
@@ -264,7 +331,9 @@ private:
     std::mt19937 m_rng;
     int m_iFrames = 0;
     int m_iFireDelay = kDefaultFireDelay;
+    int m_iLastLaunchFrame = -1000;
     int m_iInitialBubbles = 0;
+    bool m_bTrace = botTraceOn();
 };
 
 }  // namespace

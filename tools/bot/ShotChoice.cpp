@@ -4,6 +4,7 @@
 #include <cmath>
 #include "BoardRules.h"
 #include "FlowRules.h"
+#include "PropRules.h"
 #include "ShotRules.h"
 
 namespace {
@@ -13,10 +14,19 @@ const float kPi = 3.14159265f;
 // reaches the screen's edge 50 px above the launch point.
 const float kMinAimDegrees = 11.f;
 const float kMaxAimDegrees = 169.f;
-// What loading one owned prop costs, in points of the landing score: it is
-// worth it when it saves a level or clears far more than a plain shot.
-const double kOwnedPropCost = 45.0;
+// What loading one owned prop costs, in points of the landing score, when the
+// level is in danger (only then are owned props looked at): worth it when it
+// clears clearly more than a plain shot.
+const double kOwnedPropCost = 2000.0;
 const double kDeeperWeight = 0.6;
+// The landing score is in points of the level's score. Every shot left at the
+// win is worth 600; a bubble cleared is one step nearer the win.
+const double kShotPoints = 600.0;
+const double kBubblesPerShot = 3.5;  // what a shot clears on a typical board
+const double kPairPoints = 120.0;     // a bubble that lands beside its colour
+const double kWinPoints = 3000.0;     // a sure win now rather than maybe more later
+const float kDangerY = 440.f;         // below this the board is getting close to the red line
+const double kDangerPointsPerPixel = 25.0;
 
 int endKey(const Flight& f) {
     if (f.end != FLIGHT_LANDED) return -1 - static_cast<int>(f.end);
@@ -58,6 +68,11 @@ struct Scored {
 
 }  // namespace
 
+bool inEmergency(const ShotContext& ctx) {
+    return (ctx.lowestY > 0.f && ctx.lowestY < kEmergencyY) || ctx.shotsLeft <= 5 ||
+           (ctx.bombClockRunning && ctx.bombSecondsLeft < 20);
+}
+
 std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop, const ShotContext& ctx,
                                      float stepDegrees) {
     std::vector<Candidate> out;
@@ -75,7 +90,7 @@ std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop
             copyGrid(*view.grid, after);
             c.outcome = applyThrough(after, view.minRow, view.maxRow, predictThroughPath(view, c.angle, ctx.highLineY),
                                      view.scrollOffset);
-            c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour);
+            c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop);
             out.push_back(c);
         }
         return out;
@@ -119,31 +134,45 @@ std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop
         copyGrid(*view.grid, after);
         if (c.flight.end == FLIGHT_LANDED)
             c.outcome = applyLanding(after, view.minRow, view.maxRow, c.flight.cell, colour, prop, view.scrollOffset);
-        c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour);
+        c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop);
         // A narrow run is easy to miss when the forecast is a little off.
-        c.value += std::min(c.width, 2.f) * 1.5 - (c.width < 1.f ? 4.0 : 0.0);
+        c.value += std::min(c.width, 2.f) * 40.0 - (c.width < 1.f ? 150.0 : 0.0);
         out.push_back(c);
     }
     return out;
 }
 
 double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& after, const BoardView& view,
-                    const ShotContext& ctx, int colour) {
-    if (flight.end == FLIGHT_BLOCKED) return -40.0;
-    if (flight.end == FLIGHT_LOST) return -60.0;
-    double v = 10.0 * o.matched + 16.0 * o.dropped + 2.0 * o.thawed;
-    if (o.matched + o.dropped > 0 && !o.popped && !o.swallowed) v += 12.0 + 3.0 * std::min(ctx.comboCount, 5);
-    if (o.popped || o.swallowed) v -= 15.0;
-    if (o.stays && o.matched == 0) v += 5.0 * sameColourNeighbours(after, flight.cell, colour) - 8.0;
-    int left = bubblesLeft(after);
-    if (left == 0) return v + 5000.0;
+                    const ShotContext& ctx, int colour, int prop) {
+    if (flight.end == FLIGHT_BLOCKED) return -kShotPoints * 2.0;
+    if (flight.end == FLIGHT_LOST) return -kShotPoints * 3.0;
+    int removed = o.matched + o.dropped;
+    bool scores = removed > 0 && !o.popped && !o.swallowed;
+    int comboAfter = scores ? ctx.comboCount + 1 : 0;
+    // The points these bubbles bring: 100 x the combo (up to 6), 600 from a prop shot.
+    double perBubble = isShotProp(prop) ? 600.0 : 100.0 * std::max(1, std::min(comboAfter, 6));
+    double v = removed * perBubble + estimateRest(after, comboAfter, ctx.shotsLeft - 1);
+    if (bubblesLeft(after) == 0) return v;
+    if (o.popped || o.swallowed) v -= kShotPoints;
+    if (o.stays && o.matched == 0) v += kPairPoints * sameColourNeighbours(after, flight.cell, colour) - kPairPoints;
     int minRow = 1000, maxRow = -1;
     calcMinAndMaxRow(after, minRow, maxRow);
     BoardPoint low = lowestBubblePoint(after, maxRow, view.scrollOffset + view.scrollPerFrame * flight.frames);
-    if (low.y > 0.f && low.y < 440.f) v -= (440.f - low.y) * 0.5;
-    if (o.armsBomb && !ctx.bombClockRunning) v -= 6.0;
-    if (ctx.bombClockRunning) v += 40.0 * o.bombsCleared * (ctx.bombSecondsLeft < 25 ? 3.0 : 1.0);
+    if (low.y > 0.f && low.y < kDangerY) v -= (kDangerY - low.y) * kDangerPointsPerPixel;
+    if (o.armsBomb && !ctx.bombClockRunning) v -= kPairPoints;
+    if (ctx.bombClockRunning) v += kShotPoints * o.bombsCleared * (ctx.bombSecondsLeft < 25 ? 4.0 : 1.0);
     return v;
+}
+
+double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft) {
+    int left = bubblesLeft(after);
+    // Won: every launcher bubble left is worth 600 in the victory show.
+    if (left == 0) return kShotPoints * std::max(0, shotsLeft) + kWinPoints;
+    // Not yet: the bubbles left will score at about the combo running now
+    // (it may grow, or be lost at the next miss), and take shots to clear.
+    double perBubble = 100.0 * (1.5 + 0.5 * std::min(comboAfter, 6));
+    double shotsNeeded = 1.0 + left / kBubblesPerShot;
+    return left * perBubble + kShotPoints * std::max(0.0, shotsLeft - shotsNeeded);
 }
 
 namespace {
@@ -199,7 +228,7 @@ ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceO
     addAll(ctx.readyColour, ctx.readyProp, false, PROP_NONE, ctx.nextColour, ctx.nextProp, 0.0);
     if (ctx.nextColour >= 0 && (ctx.nextColour != ctx.readyColour || ctx.nextProp != ctx.readyProp))
         addAll(ctx.nextColour, ctx.nextProp, true, PROP_NONE, ctx.readyColour, ctx.readyProp, 0.0);
-    if (ctx.readyProp == PROP_NONE) {
+    if (ctx.readyProp == PROP_NONE && inEmergency(ctx)) {
         const std::pair<int, int> owned[] = {{PROP_BOMB, ctx.ownedBomb},
                                              {PROP_CROSS, ctx.ownedCross},
                                              {PROP_CHAIN, ctx.ownedChain},

@@ -18,6 +18,7 @@ struct ShotContext {
     bool bombClockRunning = false;
     int bombSecondsLeft = 60;
     float highLineY = 0.f;
+    float lowestY = 0.f;   // screen y of the lowest bubble now (0: none)
     // Owned shot props the bot may load from the bar (through, bomb, chain, cross).
     int ownedThrough = 0, ownedBomb = 0, ownedChain = 0, ownedCross = 0;
 };
@@ -50,11 +51,21 @@ struct Candidate {
     double value = 0.0;
 };
 
+// The board is near the red line (its lowest bubble below this y)…
+const float kEmergencyY = 380.f;
+// …or the last shots are left, or the time bomb's clock is running out: the
+// bot then also weighs the props it owns.
+bool inEmergency(const ShotContext& ctx);
+
 // Candidates for a bubble of `colour` carrying `prop`, one per landing cell.
 std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop, const ShotContext& ctx,
                                      float stepDegrees);
 // How good a landing is; `after` is the board it leaves.
 double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& after, const BoardView& view,
-                    const ShotContext& ctx, int colour);
+                    const ShotContext& ctx, int colour, int prop);
+
+// What the board left after a landing is still worth: the victory show's
+// points when it is clear, otherwise a rough forecast of the rest of the level.
+double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft);
 
 ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceOptions& options, std::mt19937& rng);

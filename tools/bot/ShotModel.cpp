@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include "BoardRules.h"
+#include "PropRules.h"
 #include "ShotRules.h"
 #include "SpecialRules.h"
 #include "ThroughRules.h"
@@ -22,6 +23,7 @@ const float kWallLeftX = 27.5f;    // wall edge x 10 plus the shot's radius 17.5
 const float kWallRightX = 512.5f;  // x 530 minus 17.5
 const float kTouchDistance = 45.f; // board bubble 27.5 + shot 17.5
 const float kWallRestitution = 0.65f;
+const float kWallFriction = 0.2f;
 const int kMaxFlightFrames = 300;  // the scene gives a shot up after 5 s
 const float kLaunchTopY = 3840.f;  // walls end there; nothing flies higher
 
@@ -49,8 +51,23 @@ BoardPoint frameVelocity(float angle) {
     return BoardPoint{v.x * kPixelsPerMetre * kFrame, v.y * kPixelsPerMetre * kFrame};
 }
 
-// One frame of flight with the side walls; true when a wall was touched.
-bool advance(BoardPoint& p, BoardPoint& v, bool bounceOff) {
+// The shot in flight: position and velocity in pixels per frame, and the spin
+// the walls' friction gave it (its rim's speed, counter-clockwise positive).
+// The scene steers the velocity every frame but never the spin, so a spin
+// from one bounce changes how much the next one slows the shot.
+struct ShotState {
+    BoardPoint p, v;
+    float spin = 0.f;
+};
+
+// One frame of flight with the side walls; true when a wall was touched. The
+// wall stops the shot where it touches; for the rest of the frame it comes
+// off with 0.65 of its sideways speed, and the friction (0.2 of the bounce's
+// impulse, or less when that would stop the rim sliding) takes some of its
+// speed along the wall. From the next frame it flies mirrored at full speed.
+bool advance(ShotState& s, bool bounceOff) {
+    BoardPoint& p = s.p;
+    BoardPoint& v = s.v;
     BoardPoint q{p.x + v.x, p.y + v.y};
     float wall = 0.f;
     if (q.x > kWallRightX && v.x > 0.f) wall = kWallRightX;
@@ -60,9 +77,19 @@ bool advance(BoardPoint& p, BoardPoint& v, bool bounceOff) {
         return false;
     }
     float t = (wall - p.x) / v.x;  // part of the frame before the touch
+    float along = v.y;
+    if (bounceOff) {
+        bool right = wall == kWallRightX;
+        float slip = right ? v.y + s.spin : v.y - s.spin;  // the rim's speed along the wall
+        float sliding = kWallFriction * (1.f + kWallRestitution) * std::fabs(v.x);
+        // A disc: an impulse J along the rim slows the centre by J and the rim by 3 J.
+        float j = std::min(std::fabs(slip) / 3.f, sliding) * (slip > 0.f ? 1.f : -1.f);
+        along = v.y - j;
+        s.spin += right ? -2.f * j : 2.f * j;
+    }
     float restitution = bounceOff ? kWallRestitution : 1.f;
     p.x = wall - restitution * (1.f - t) * v.x;
-    p.y = p.y + v.y;
+    p.y = p.y + t * v.y + (1.f - t) * along;
     v.x = -v.x;
     return true;
 }
@@ -92,36 +119,21 @@ tagBubble entryOf(const BubbleGrid& grid, int r, int c) {
     return e;
 }
 
-// Cells a bomb, cross or chain shot clears where it would have settled.
+// Cells a bomb, cross or chain shot clears where it would have settled: the
+// game's own prop areas.
 std::vector<tagBubble> propTargets(const BubbleGrid& grid, int maxRow, const CellRef& at, int prop,
                                    float scrollOffset) {
-    std::vector<tagBubble> out;
-    BoardPoint c = calcCellCenter(at.nRow, at.nCol, scrollOffset);
-    if (prop == PROP_CHAIN) {
+    std::vector<CellRef> cells;
+    if (prop == PROP_BOMB) cells = bombArea(grid, maxRow, at.nRow, at.nCol, scrollOffset);
+    else if (prop == PROP_CROSS) cells = crossArea(grid, maxRow, at.nRow, at.nCol, scrollOffset);
+    else if (prop == PROP_CHAIN) {
         tagBubble around[6];
         fillAroundBubble(grid, at.nRow, at.nCol, around);
-        std::vector<int> colours;
-        for (const tagBubble& n : around)
-            if (n.vecFlag.size() == 2 && std::find(colours.begin(), colours.end(), n.vecFlag[0]) == colours.end())
-                colours.push_back(n.vecFlag[0]);
-        for (int r = 0; r < BOARD_ROWS; ++r)
-            for (int col = 0; col < BOARD_COLS; ++col) {
-                const tagBubble& cell = grid[r][col];
-                if (cell.vecFlag.size() != 2) continue;
-                if (std::find(colours.begin(), colours.end(), cell.vecFlag[0]) == colours.end()) continue;
-                if (calcCellCenter(r, col, scrollOffset).y < 860.f) out.push_back(entryOf(grid, r, col));
-            }
-        return out;
+        for (const std::vector<CellRef>& list : chainLists(grid, around, scrollOffset))
+            cells.insert(cells.end(), list.begin(), list.end());
     }
-    for (int r = 0; r <= maxRow && r < BOARD_ROWS; ++r)
-        for (int col = 0; col < BOARD_COLS; ++col) {
-            if (grid[r][col].vecFlag.empty()) continue;
-            BoardPoint p = calcCellCenter(r, col, scrollOffset);
-            bool hit = false;
-            if (prop == PROP_BOMB) hit = p.y < 860.f && distance(p.x, p.y, c.x, c.y) <= 172.5f;
-            else if (prop == PROP_CROSS) hit = (std::fabs(p.x - c.x) <= 29.f && p.y < 860.f) || r == at.nRow;
-            if (hit) out.push_back(entryOf(grid, r, col));
-        }
+    std::vector<tagBubble> out;
+    for (const CellRef& c : cells) out.push_back(entryOf(grid, c.nRow, c.nCol));
     return out;
 }
 
@@ -132,11 +144,11 @@ Flight predictFlight(const BoardView& view, float angle, bool keepPath) {
     if (!view.grid) return f;
     const BubbleGrid& grid = *view.grid;
     std::vector<Occupied> cells = occupiedCells(grid);
-    BoardPoint p{kLaunchX, kLaunchY};
-    BoardPoint v = frameVelocity(angle);
+    ShotState shot{BoardPoint{kLaunchX, kLaunchY}, frameVelocity(angle)};
+    const BoardPoint& p = shot.p;
     std::vector<const Occupied*> touching;
     for (int frame = 1; frame <= kMaxFlightFrames; ++frame) {
-        bool wall = advance(p, v, true);
+        bool wall = advance(shot, true);
         if (keepPath) f.path.push_back(p);
         float offset = view.scrollOffset + view.scrollPerFrame * frame;
         if (wall) {
@@ -180,10 +192,10 @@ Flight predictFlight(const BoardView& view, float angle, bool keepPath) {
 
 std::vector<BoardPoint> predictThroughPath(const BoardView& view, float angle, float highLineY) {
     std::vector<BoardPoint> path;
-    BoardPoint p{kLaunchX, kLaunchY};
-    BoardPoint v = frameVelocity(angle);
+    ShotState shot{BoardPoint{kLaunchX, kLaunchY}, frameVelocity(angle)};
+    const BoardPoint& p = shot.p;
     for (int frame = 1; frame <= kMaxFlightFrames; ++frame) {
-        advance(p, v, true);
+        advance(shot, true);
         BoardBox box = throughShotBoxAt(p.x, p.y, 55.f, 55.f);
         if (throughSweepEnds(box, highLineY > 0.f, highLineY)) break;
         path.push_back(p);
@@ -204,6 +216,7 @@ Outcome applyLanding(BubbleGrid& grid, int minRow, int maxRow, const CellRef& ce
     fillAroundBubble(grid, cell.nRow, cell.nCol, around);
     tagBubble& landed = grid[cell.nRow][cell.nCol];
     landed.vecFlag = {colour, CELL_SHELL};
+    o.landed = true;
     o.armsBomb = landingArmsBomb(around);
     freezeLandingCell(grid, cell.nRow, cell.nCol, around);
     std::vector<tagBubble> group = collectSameColour(grid, colour, cell.nRow, cell.nCol, minRow, maxRow);
@@ -216,11 +229,12 @@ Outcome applyLanding(BubbleGrid& grid, int minRow, int maxRow, const CellRef& ce
     if (reaction.reaction != LANDING_NORMAL) {
         o.popped = reaction.reaction == LANDING_NEEDLE;
         o.swallowed = reaction.reaction == LANDING_SWIRL;
+        o.landed = false;
         landed.vecFlag.clear();
         return o;
     }
-    o.stays = !landed.vecFlag.empty();
     dropUnheld(grid, minRow, maxRow, o);
+    o.stays = !landed.vecFlag.empty();
     return o;
 }
 

@@ -45,7 +45,8 @@ struct Outcome {
     bool swallowed = false;
     bool armsBomb = false;
     int bombsCleared = 0;  // time bombs matched away or dropped
-    bool stays = false;    // the shot is a new bubble on the board
+    bool landed = false;   // the shot settled in its cell (it may be cleared or drop with the rest)
+    bool stays = false;    // the shot is still on the board when the landing is over
 };
 
 // Applies a landing of `colour` (with shot prop `prop`) in `cell` to `grid`
