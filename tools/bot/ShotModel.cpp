@@ -58,6 +58,7 @@ BoardPoint frameVelocity(float angle) {
 struct ShotState {
     BoardPoint p, v;
     float spin = 0.f;
+    BoardPoint wallPoint;  // where the last frame touched a wall
 };
 
 // One frame of flight with the side walls; true when a wall was touched. The
@@ -77,6 +78,7 @@ bool advance(ShotState& s, bool bounceOff) {
         return false;
     }
     float t = (wall - p.x) / v.x;  // part of the frame before the touch
+    s.wallPoint = BoardPoint{wall, p.y + t * v.y};
     float along = v.y;
     if (bounceOff) {
         bool right = wall == kWallRightX;
@@ -94,7 +96,30 @@ bool advance(ShotState& s, bool bounceOff) {
     return true;
 }
 
-float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+// The board bubble that a shot moving from `a` to `b` touches first (centres
+// 45 px apart), or nullptr.
+const Occupied* firstTouched(const std::vector<Occupied>& cells, BoardPoint a, BoardPoint b, float offset) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    const float r2 = kTouchDistance * kTouchDistance;
+    const Occupied* first = nullptr;
+    float firstT = 2.f;
+    for (const Occupied& o : cells) {
+        float fx = a.x - o.x, fy = a.y - (o.y + offset);
+        float c = fx * fx + fy * fy - r2;
+        if (c <= 0.f) {  // already touching where the step starts
+            if (firstT > 0.f) first = &o, firstT = 0.f;
+            continue;
+        }
+        if (len2 <= 0.f) continue;
+        float bq = 2.f * (fx * dx + fy * dy);
+        float disc = bq * bq - 4.f * len2 * c;
+        if (disc < 0.f) continue;
+        float t = (-bq - std::sqrt(disc)) / (2.f * len2);
+        if (t >= 0.f && t <= 1.f && t < firstT) first = &o, firstT = t;
+    }
+    return first;
+}
 
 void clearCells(BubbleGrid& grid, const std::vector<tagBubble>& cells, Outcome& o, bool matched) {
     for (const tagBubble& e : cells) {
@@ -144,14 +169,20 @@ Flight predictFlight(const BoardView& view, float angle, bool keepPath) {
     if (!view.grid) return f;
     const BubbleGrid& grid = *view.grid;
     std::vector<Occupied> cells = occupiedCells(grid);
-    ShotState shot{BoardPoint{kLaunchX, kLaunchY}, frameVelocity(angle)};
-    const BoardPoint& p = shot.p;
-    std::vector<const Occupied*> touching;
+    ShotState shot{BoardPoint{kLaunchX, kLaunchY}, frameVelocity(angle), 0.f, BoardPoint()};
     for (int frame = 1; frame <= kMaxFlightFrames; ++frame) {
+        BoardPoint from = shot.p;  // where the sprite stands while the world steps
         bool wall = advance(shot, true);
+        const BoardPoint& p = shot.p;
         if (keepPath) f.path.push_back(p);
         float offset = view.scrollOffset + view.scrollPerFrame * frame;
-        if (wall) {
+        // The step sweeps the shot from `from` to `p` (through the wall point
+        // after a bounce); the physics stops it at the first board bubble it
+        // touches on the way, and the landing is picked around that bubble,
+        // nearest to where the sprite stood.
+        const Occupied* hit = wall ? firstTouched(cells, from, shot.wallPoint, offset) : nullptr;
+        if (!hit) hit = firstTouched(cells, wall ? shot.wallPoint : from, p, offset);
+        if (wall && !hit) {
             ++f.bounces;
             CellRef capture = pickWallCaptureCell(grid, p.x, p.y, offset);
             if (capture.valid()) {
@@ -162,26 +193,11 @@ Flight predictFlight(const BoardView& view, float angle, bool keepPath) {
                 return f;
             }
         }
-        touching.clear();
-        for (const Occupied& o : cells)
-            if (distance(p.x, p.y, o.x, o.y + offset) <= kTouchDistance) touching.push_back(&o);
-        if (!touching.empty()) {
-            std::sort(touching.begin(), touching.end(), [&](const Occupied* a, const Occupied* b) {
-                return distance(p.x, p.y, a->x, a->y + offset) < distance(p.x, p.y, b->x, b->y + offset);
-            });
-            for (const Occupied* o : touching) {
-                CellRef landing = pickLandingCell(grid, o->row, o->col, p.x, p.y, offset);
-                if (landing.valid()) {
-                    f.end = FLIGHT_LANDED;
-                    f.cell = landing;
-                    f.frames = frame;
-                    return f;
-                }
-            }
-            f.end = FLIGHT_BLOCKED;
-            f.cell.nRow = touching.front()->row;
-            f.cell.nCol = touching.front()->col;
+        if (hit) {
             f.frames = frame;
+            CellRef landing = pickLandingCell(grid, hit->row, hit->col, from.x, from.y, offset);
+            f.end = landing.valid() ? FLIGHT_LANDED : FLIGHT_BLOCKED;
+            f.cell = landing.valid() ? landing : CellRef{hit->row, hit->col};
             return f;
         }
         if (p.y > kLaunchTopY) break;
@@ -192,7 +208,7 @@ Flight predictFlight(const BoardView& view, float angle, bool keepPath) {
 
 std::vector<BoardPoint> predictThroughPath(const BoardView& view, float angle, float highLineY) {
     std::vector<BoardPoint> path;
-    ShotState shot{BoardPoint{kLaunchX, kLaunchY}, frameVelocity(angle)};
+    ShotState shot{BoardPoint{kLaunchX, kLaunchY}, frameVelocity(angle), 0.f, BoardPoint()};
     const BoardPoint& p = shot.p;
     for (int frame = 1; frame <= kMaxFlightFrames; ++frame) {
         advance(shot, true);
