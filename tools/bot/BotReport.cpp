@@ -105,7 +105,9 @@ std::string formatSummary(const std::vector<RunResult>& runs) {
     std::snprintf(line, sizeof line, "%-8s %6s %11s %9s %12s %10s %14s %12s\n", "story", "levels", "strong win",
                   "weak win", "strong shots", "weak shots", "3-star reach", "strong stars");
     out << line;
-    for (int story = 0; story <= STORY_COUNT; ++story) {
+    // The six stories, then all of them together.
+    for (int i = 1; i <= STORY_COUNT + 1; ++i) {
+        const int story = i % (STORY_COUNT + 1);
         Tally strong, weak;
         int count = 0, reach = 0;
         for (const auto& kv : levels) {

@@ -1,0 +1,86 @@
+// The bot's choice of a shot: the strong setting takes the landing that
+// bursts, swaps when only the next bubble can, and the weak one stays within
+// the top few candidates.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
+#include "BoardRules.h"
+#include "ShotChoice.h"
+
+namespace {
+
+// A wall of colour 1 with one pair of colour 3 at its foot, reachable from the launcher.
+struct PairBoard {
+    BubbleGrid grid;
+    int minRow = 1000, maxRow = -1;
+    PairBoard() {
+        for (int r = 11; r <= 13; ++r)
+            for (int c = 0; c < rowWidth(r); ++c) grid[r][c].vecFlag = {1, CELL_SHELL};
+        grid[10][4].vecFlag = {3, CELL_SHELL};
+        grid[10][5].vecFlag = {3, CELL_SHELL};
+        for (int c = 0; c < BOARD_COLS; ++c) grid[14][c].vecFlag.push_back(CELL_ANCHOR);  // the ceiling
+        calcMinAndMaxRow(grid, minRow, maxRow);
+    }
+    BoardView view() const {
+        BoardView v;
+        v.grid = &grid;
+        v.minRow = minRow;
+        v.maxRow = maxRow;
+        return v;
+    }
+};
+
+ShotContext launcher(int ready, int next) {
+    ShotContext c;
+    c.readyColour = ready;
+    c.nextColour = next;
+    return c;
+}
+
+TEST(BotChoice, StrongBurstsThePairAndSwapsWhenOnlyTheNextBubbleCan) {
+    PairBoard b;
+    std::mt19937 rng(1);
+    ChoiceOptions strong;
+    struct Case {
+        int ready, next;
+        bool swap;
+    };
+    for (const Case& c : {Case{3, 0, false}, Case{0, 3, true}}) {
+        ShotPlan plan = chooseShot(b.view(), launcher(c.ready, c.next), strong, rng);
+        ASSERT_TRUE(plan.valid);
+        EXPECT_EQ(plan.swap, c.swap) << c.ready << "/" << c.next;
+        EXPECT_GE(plan.outcome.matched, 3) << c.ready << "/" << c.next;
+    }
+}
+
+TEST(BotChoice, WeakPicksAmongTheTopFew) {
+    PairBoard b;
+    ShotContext ctx = launcher(3, 0);
+    std::vector<Candidate> ready = candidatesFor(b.view(), 3, PROP_NONE, ctx, 0.4f);
+    std::vector<Candidate> swapped = candidatesFor(b.view(), 0, PROP_NONE, ctx, 0.4f);
+    std::vector<double> values;
+    for (const Candidate& c : ready) values.push_back(c.value);
+    for (const Candidate& c : swapped) values.push_back(c.value);
+    std::sort(values.rbegin(), values.rend());
+    ASSERT_GE(values.size(), 4u);
+
+    ChoiceOptions weak;
+    weak.setting = SETTING_WEAK;
+    std::set<float> picked;
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        std::mt19937 rng(seed);
+        ShotPlan plan = chooseShot(b.view(), ctx, weak, rng);
+        ASSERT_TRUE(plan.valid);
+        EXPECT_GE(plan.value, values[weak.topFew - 1] - 1e-6);
+        picked.insert(plan.angle);
+    }
+    EXPECT_GT(picked.size(), 1u);  // not always the same aim
+}
+
+TEST(BotChoice, NoBubbleInTheLauncherNoPlan) {
+    PairBoard b;
+    std::mt19937 rng(1);
+    EXPECT_FALSE(chooseShot(b.view(), launcher(-1, 3), ChoiceOptions(), rng).valid);
+}
+
+}  // namespace
