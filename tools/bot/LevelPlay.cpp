@@ -61,6 +61,8 @@ const float kSlideX = 505.f, kSlideY = 35.f;
 const int kSlideFrames = 14;
 const float kTimeStandsX = 70.f + 450.f - 300.f;
 const float kRecoveryX = 70.f + 550.f - 300.f;
+// Bubbles that fell leave the screen within two seconds.
+const int kMaxFallFrames = 120;
 // The bot reaches for a level prop once the lowest bubble is this low.
 const float kLevelPropY = 330.f;
 
@@ -151,6 +153,18 @@ private:
                !m_pLayer->isChainRunning();
     }
 
+    // Bubbles that fell score with the combo of the moment they leave the
+    // screen: the strong setting lets them leave before a shot that matches
+    // nothing (which would reset the combo), and shoots at once when its shot
+    // matches (they then score one combo step higher). True when it waited.
+    bool waitForFallers(const ShotPlan& plan) {
+        if (m_tOptions.setting != SETTING_STRONG || !m_pLayer->existDynamicBody()) return false;
+        const Outcome& o = plan.outcome;
+        if (o.matched + o.dropped > 0 && !o.popped && !o.swallowed) return false;
+        for (int i = 0; i < kMaxFallFrames && m_pLayer->existDynamicBody() && !decided(); ++i) step(1);
+        return true;
+    }
+
     BoardView view() const {
         BoardView v;
         v.grid = &m_pLayer->getBoard();
@@ -223,11 +237,12 @@ private:
         if (useLevelProp(ctx, result)) return;
         BoardView v = view();
         ShotPlan plan = chooseShot(v, ctx, m_tChoice, m_rng);
-        if (m_bTrace) traceDecision(m_pLayer, result.shots, ctx, plan);
         if (!plan.valid) {
             step(1);
             return;
         }
+        if (waitForFallers(plan)) return;  // the board moved on: plan again
+        if (m_bTrace) traceDecision(m_pLayer, result.shots, ctx, plan);
         if (plan.loadProp != PROP_NONE) {
             int before = m_pLayer->getReadySprite()->m_iPropType;
             tap(barButtonX(plan.loadProp), kBarY);

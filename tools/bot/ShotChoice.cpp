@@ -18,7 +18,6 @@ const float kMaxAimDegrees = 169.f;
 // level is in danger (only then are owned props looked at): worth it when it
 // clears clearly more than a plain shot.
 const double kOwnedPropCost = 2000.0;
-const double kDeeperWeight = 0.6;
 // The landing score is in points of the level's score. Every shot left at the
 // win is worth 600; a bubble cleared is one step nearer the win.
 const double kShotPoints = 600.0;
@@ -66,6 +65,12 @@ struct Scored {
     double total = 0.0;
 };
 
+// What the board a landing leaves is worth, with the combo it leaves.
+double restAfter(const Outcome& o, const BubbleGrid& after, const ShotContext& ctx) {
+    bool scores = o.matched + o.dropped > 0 && !o.popped && !o.swallowed;
+    return estimateRest(after, scores ? ctx.comboCount + 1 : 0, ctx.shotsLeft - 1);
+}
+
 }  // namespace
 
 bool inEmergency(const ShotContext& ctx) {
@@ -90,7 +95,8 @@ std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop
             copyGrid(*view.grid, after);
             c.outcome = applyThrough(after, view.minRow, view.maxRow, predictThroughPath(view, c.angle, ctx.highLineY),
                                      view.scrollOffset);
-            c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop);
+            c.rest = restAfter(c.outcome, after, ctx);
+            c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop) + c.rest;
             out.push_back(c);
         }
         return out;
@@ -134,7 +140,8 @@ std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop
         copyGrid(*view.grid, after);
         if (c.flight.end == FLIGHT_LANDED)
             c.outcome = applyLanding(after, view.minRow, view.maxRow, c.flight.cell, colour, prop, view.scrollOffset);
-        c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop);
+        c.rest = restAfter(c.outcome, after, ctx);
+        c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop) + c.rest;
         // A narrow run is easy to miss when the forecast is a little off.
         c.value += std::min(c.width, 2.f) * 40.0 - (c.width < 1.f ? 150.0 : 0.0);
         out.push_back(c);
@@ -151,7 +158,7 @@ double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& af
     int comboAfter = scores ? ctx.comboCount + 1 : 0;
     // The points these bubbles bring: 100 x the combo (up to 6), 600 from a prop shot.
     double perBubble = isShotProp(prop) ? 600.0 : 100.0 * std::max(1, std::min(comboAfter, 6));
-    double v = removed * perBubble + estimateRest(after, comboAfter, ctx.shotsLeft - 1);
+    double v = removed * perBubble;
     if (bubblesLeft(after) == 0) return v;
     if (o.popped || o.swallowed) v -= kShotPoints;
     if (o.stays && o.matched == 0) v += kPairPoints * sameColourNeighbours(after, flight.cell, colour) - kPairPoints;
@@ -183,10 +190,11 @@ double bestValue(const std::vector<Candidate>& cands) {
     return cands.empty() ? 0.0 : best;
 }
 
-// The value of the best follow-up with the other launcher bubble.
-double deeperValue(const BoardView& view, const Scored& s, const ShotContext& ctx, const ChoiceOptions& options,
+// The value of a first shot when the best follow-up with the other launcher
+// bubble is played from the board it leaves.
+double withFollowUp(const BoardView& view, const Scored& s, const ShotContext& ctx, const ChoiceOptions& options,
                    int firstColour) {
-    if (s.secondColour < 0 || s.cand.flight.end != FLIGHT_LANDED) return 0.0;
+    if (s.secondColour < 0 || s.cand.flight.end != FLIGHT_LANDED) return s.cand.value;
     BubbleGrid after;
     copyGrid(*view.grid, after);
     int firstProp = s.loadProp != PROP_NONE ? s.loadProp : (s.swap ? ctx.nextProp : ctx.readyProp);
@@ -199,11 +207,15 @@ double deeperValue(const BoardView& view, const Scored& s, const ShotContext& ct
     next.grid = &after;
     calcMinAndMaxRow(after, next.minRow, next.maxRow);
     next.scrollOffset = view.scrollOffset + view.scrollPerFrame * (s.cand.flight.frames + 20);
-    if (next.maxRow < 0 || bubblesLeft(after) == 0) return 0.0;
+    if (next.maxRow < 0 || bubblesLeft(after) == 0) return s.cand.value;
     ShotContext c2 = ctx;
-    bool matched = s.cand.outcome.matched + s.cand.outcome.dropped > 0;
-    c2.comboCount = matched ? ctx.comboCount + 1 : 0;
-    return bestValue(candidatesFor(next, s.secondColour, s.secondProp, c2, options.angleStepDegrees * 2.f));
+    const Outcome& o = s.cand.outcome;
+    c2.comboCount = (o.matched + o.dropped > 0 && !o.popped && !o.swallowed) ? ctx.comboCount + 1 : 0;
+    c2.shotsLeft = ctx.shotsLeft - 1;
+    std::vector<Candidate> seconds = candidatesFor(next, s.secondColour, s.secondProp, c2, options.angleStepDegrees * 2.f);
+    if (seconds.empty()) return s.cand.value;
+    // The board after the first shot is worth the best second shot from it.
+    return s.cand.value - s.cand.rest + bestValue(seconds);
 }
 
 }  // namespace
@@ -248,7 +260,7 @@ ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceO
         for (size_t i = 0; i < deeper; ++i) {
             Scored& s = all[i];
             int firstColour = s.swap ? ctx.nextColour : ctx.readyColour;
-            s.total = s.cand.value + kDeeperWeight * deeperValue(view, s, ctx, options, firstColour);
+            s.total = withFollowUp(view, s, ctx, options, firstColour);
             if (s.total > bestTotal) {
                 bestTotal = s.total;
                 pick = i;

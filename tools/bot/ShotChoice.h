@@ -39,7 +39,7 @@ struct ChoiceOptions {
     BotSetting setting = SETTING_STRONG;
     float angleStepDegrees = 0.4f;
     int topFew = 3;         // the weak setting picks among these
-    int deeper = 4;         // the strong setting looks one shot deeper at these
+    int deeper = 6;         // the strong setting looks one shot deeper at these
 };
 
 // One candidate aim of one launcher bubble.
@@ -48,7 +48,8 @@ struct Candidate {
     float width = 0.f;     // degrees of aims that end in the same cell
     Flight flight;
     Outcome outcome;
-    double value = 0.0;
+    double value = 0.0;    // the landing's score, `rest` included
+    double rest = 0.0;     // what the board it leaves is still worth (estimateRest)
 };
 
 // The board is near the red line (its lowest bubble below this y)…
