@@ -102,7 +102,7 @@ bool drawDifficultyPlot(const std::vector<RunResult>& runs, const std::string& p
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
         text(cr, x0 + plotW() / STORY_COUNT / 2, kTop + plotH() + 40, storyName(story), 15, true);
-        for (int level : {1, 5, 10, 15, 20, 25}) {
+        for (int level : {5, 10, 15, 20, 25}) {
             char n[8];
             std::snprintf(n, sizeof n, "%d", level);
             text(cr, xOf(story, level), kTop + plotH() + 16, n, 10, true);
