@@ -1,6 +1,6 @@
-// The bot's choice of a shot: the strong setting takes the landing that
-// bursts, swaps when only the next bubble can, and the weak one stays within
-// the top few candidates.
+// The bot's choice of a shot: the strong setting bursts what it can and plays
+// a bubble that matches nothing before the one that bursts; the weak one stays
+// within the top few candidates.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
@@ -37,19 +37,28 @@ ShotContext launcher(int ready, int next) {
     return c;
 }
 
-TEST(BotChoice, StrongBurstsThePairAndSwapsWhenOnlyTheNextBubbleCan) {
+TEST(BotChoice, StrongBurstsAndPlaysTheDeadBubbleFirst) {
+    // Only colour 3 can burst (the pair); colour 0 matches nothing anywhere.
     PairBoard b;
     std::mt19937 rng(1);
     ChoiceOptions strong;
+    ShotPlan last = chooseShot(b.view(), launcher(3, -1), strong, rng);
+    ASSERT_TRUE(last.valid);
+    EXPECT_FALSE(last.swap);
+    EXPECT_GE(last.outcome.matched, 3);
+    // With both bubbles to play, the one that matches nothing goes first,
+    // swapped in when it is the next one, so that the burst comes last and the
+    // combo it starts is still running.
     struct Case {
         int ready, next;
         bool swap;
     };
-    for (const Case& c : {Case{3, 0, false}, Case{0, 3, true}}) {
+    for (const Case& c : {Case{0, 3, false}, Case{3, 0, true}}) {
         ShotPlan plan = chooseShot(b.view(), launcher(c.ready, c.next), strong, rng);
         ASSERT_TRUE(plan.valid);
         EXPECT_EQ(plan.swap, c.swap) << c.ready << "/" << c.next;
-        EXPECT_GE(plan.outcome.matched, 3) << c.ready << "/" << c.next;
+        EXPECT_EQ(plan.outcome.matched, 0) << c.ready << "/" << c.next;
+        EXPECT_TRUE(plan.outcome.stays) << c.ready << "/" << c.next;
     }
 }
 

@@ -1,6 +1,7 @@
 // levels.csv, summary.txt and the files' atomic writes.
 #include "BotReport.h"
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -11,7 +12,7 @@ const char* settingName(BotSetting setting) { return setting == SETTING_WEAK ? "
 std::string formatLevelsCsv(const std::vector<RunResult>& runs, bool diagnostics) {
     std::ostringstream out;
     out << "story,level,setting,seed,won,cause,shots,score,stars,cleared_per_shot,props_used"
-        << (diagnostics ? ",forecast_hits,forecast_shots,cpu_seconds\n" : "\n");
+        << (diagnostics ? ",forecast_hits,forecast_shots,cpu_seconds,three_star_score\n" : "\n");
     for (const RunResult& r : runs) {
         char cleared[32];
         std::snprintf(cleared, sizeof cleared, "%.2f", r.clearedPerShot);
@@ -21,7 +22,7 @@ std::string formatLevelsCsv(const std::vector<RunResult>& runs, bool diagnostics
         if (diagnostics) {
             char cpu[32];
             std::snprintf(cpu, sizeof cpu, "%.4f", r.cpuSeconds);
-            out << ',' << r.forecastHits << ',' << r.forecastShots << ',' << cpu;
+            out << ',' << r.forecastHits << ',' << r.forecastShots << ',' << cpu << ',' << r.threeStarScore;
         }
         out << '\n';
     }
@@ -57,6 +58,7 @@ std::vector<RunResult> parseLevelsCsv(const std::string& text) {
                 r.forecastShots = std::stoi(f[12]);
                 r.cpuSeconds = std::stod(f[13]);
             }
+            if (f.size() >= 15) r.threeStarScore = std::stoi(f[14]);
         } catch (...) {
             continue;
         }
@@ -69,8 +71,10 @@ namespace {
 
 struct Tally {
     int runs = 0, wins = 0, shots = 0, threeStar = 0, stars = 0;
+    double bestShare = 0.0;  // best score as a share of the three-star score
     void add(const RunResult& r) {
         ++runs;
+        if (r.threeStarScore > 0) bestShare = std::max(bestShare, double(r.score) / r.threeStarScore);
         wins += r.won;
         shots += r.shots;
         threeStar += r.stars >= 3;
@@ -147,12 +151,15 @@ std::string formatSummary(const std::vector<RunResult>& runs) {
     out << "\nLevels without three stars on any strong seed:\n" << (noThree.empty() ? "  none\n" : noThree);
     out << "\nLevels the weak setting never won:\n" << (walls.empty() ? "  none\n" : walls);
 
-    out << "\nPer level (strong wins, strong 3-star seeds, weak wins, mean shots strong/weak):\n";
+    out << "\nPer level (strong wins, strong 3-star seeds, weak wins, mean shots strong/weak,\n"
+           "best strong score as a share of the three-star score):\n";
     for (const auto& kv : levels) {
         const LevelTally& t = kv.second;
-        std::snprintf(line, sizeof line, "  %-8s %2d  strong %d/%d  3-star %d/%d  weak %d/%d  shots %5.1f / %5.1f\n",
+        std::snprintf(line, sizeof line,
+                      "  %-8s %2d  strong %d/%d  3-star %d/%d  weak %d/%d  shots %5.1f / %5.1f  best %3.0f%%\n",
                       storyName(kv.first.first), kv.first.second, t.strong.wins, t.strong.runs, t.strong.threeStar,
-                      t.strong.runs, t.weak.wins, t.weak.runs, t.strong.meanShots(), t.weak.meanShots());
+                      t.strong.runs, t.weak.wins, t.weak.runs, t.strong.meanShots(), t.weak.meanShots(),
+                      100.0 * t.strong.bestShare);
         out << line;
     }
     return out.str();

@@ -3,6 +3,7 @@
 // the strong setting used, so a level that is a wall or a story that does not
 // rise shows at a glance.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <cstdio>
 #include <map>
 #include "BotReport.h"
@@ -151,6 +152,10 @@ bool drawDifficultyPlot(const std::vector<RunResult>& runs, const std::string& p
     std::string tmp = path + ".tmp.png";
     bool ok = cairo_surface_write_to_png(surface, tmp.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    // The toy text API keeps font patterns cached for the whole process; let
+    // them go so that a leak checker sees only what is really lost.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
         std::fprintf(stderr, "bubble-ark-bot: cannot write %s\n", path.c_str());

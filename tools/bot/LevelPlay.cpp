@@ -335,6 +335,7 @@ private:
             result.cause = "timeout";
         }
         result.score = m_pLayer->getScoreNum();
+        result.threeStarScore = m_pLayer->getThreeStarScore();
         int left = result.won ? 0 : realBubbles(m_pLayer);
         result.clearedPerShot = result.shots > 0 ? double(m_iInitialBubbles - left) / result.shots : 0.0;
     }

@@ -28,6 +28,7 @@ struct RunResult {
     int shots = 0;
     int score = 0;
     int stars = 0;
+    int threeStarScore = 0;   // the level's three-star threshold
     double clearedPerShot = 0.0;
     int propsUsed = 0;
     int forecastHits = 0, forecastShots = 0;  // shots whose landing the forecast got right

@@ -2,6 +2,7 @@
 #include "ShotChoice.h"
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include "BoardRules.h"
 #include "FlowRules.h"
 #include "PropRules.h"
@@ -255,10 +256,17 @@ ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceO
         size_t few = std::min(all.size(), static_cast<size_t>(std::max(1, options.topFew)));
         pick = std::uniform_int_distribution<size_t>(0, few - 1)(rng);
     } else {
-        size_t deeper = std::min(all.size(), static_cast<size_t>(std::max(1, options.deeper)));
+        // The best few of each way to play the launcher (as it is, swapped, with
+        // a prop loaded) are looked at one shot deeper: a first shot that looks
+        // poor alone (a bubble that matches nothing, played before the one that
+        // bursts) can be the better start.
+        std::map<int, int> looked;
         double bestTotal = -1e18;
-        for (size_t i = 0; i < deeper; ++i) {
+        for (size_t i = 0; i < all.size(); ++i) {
             Scored& s = all[i];
+            int& n = looked[(s.swap ? 100 : 0) + s.loadProp];
+            if (n >= std::max(1, options.deeper)) continue;
+            ++n;
             int firstColour = s.swap ? ctx.nextColour : ctx.readyColour;
             s.total = withFollowUp(view, s, ctx, options, firstColour);
             if (s.total > bestTotal) {

@@ -39,7 +39,7 @@ struct ChoiceOptions {
     BotSetting setting = SETTING_STRONG;
     float angleStepDegrees = 0.4f;
     int topFew = 3;         // the weak setting picks among these
-    int deeper = 6;         // the strong setting looks one shot deeper at these
+    int deeper = 4;         // the strong setting looks one shot deeper at these, per way to play
 };
 
 // One candidate aim of one launcher bubble.
