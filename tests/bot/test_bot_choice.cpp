@@ -4,29 +4,19 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
-#include "BoardRules.h"
 #include "ShotChoice.h"
+#include "bot_board.h"
 
 namespace {
 
 // A wall of colour 1 with one pair of colour 3 at its foot, reachable from the launcher.
-struct PairBoard {
-    BubbleGrid grid;
-    int minRow = 1000, maxRow = -1;
+struct PairBoard : TestBoard {
     PairBoard() {
         for (int r = 11; r <= 13; ++r)
-            for (int c = 0; c < rowWidth(r); ++c) grid[r][c].vecFlag = {1, CELL_SHELL};
-        grid[10][4].vecFlag = {3, CELL_SHELL};
-        grid[10][5].vecFlag = {3, CELL_SHELL};
-        for (int c = 0; c < BOARD_COLS; ++c) grid[14][c].vecFlag.push_back(CELL_ANCHOR);  // the ceiling
-        calcMinAndMaxRow(grid, minRow, maxRow);
-    }
-    BoardView view() const {
-        BoardView v;
-        v.grid = &grid;
-        v.minRow = minRow;
-        v.maxRow = maxRow;
-        return v;
+            for (int c = 0; c < rowWidth(r); ++c) put(r, c, {1, CELL_SHELL});
+        put(10, 4, {3, CELL_SHELL});
+        put(10, 5, {3, CELL_SHELL});
+        finish();
     }
 };
 

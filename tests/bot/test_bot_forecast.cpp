@@ -2,35 +2,13 @@
 // a landing does to the board.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "BoardRules.h"
-#include "ShotModel.h"
+#include "bot_board.h"
 
 namespace {
 
 const float kPi = 3.14159265f;
 
-struct Board {
-    BubbleGrid grid;
-    int minRow = 1000, maxRow = -1;
-
-    void put(int row, int col, std::vector<int> codes) { grid[row][col].vecFlag = std::move(codes); }
-    // The ceiling over the highest real row, as the level loader adds it.
-    void finish() {
-        int top = -1;
-        for (int r = 0; r < BOARD_ROWS; ++r)
-            for (int c = 0; c < BOARD_COLS; ++c)
-                if (!grid[r][c].vecFlag.empty()) top = r;
-        for (int c = 0; c < BOARD_COLS; ++c) grid[top + 1][c].vecFlag.push_back(CELL_ANCHOR);
-        calcMinAndMaxRow(grid, minRow, maxRow);
-    }
-    BoardView view() const {
-        BoardView v;
-        v.grid = &grid;
-        v.minRow = minRow;
-        v.maxRow = maxRow;
-        return v;
-    }
-};
+typedef TestBoard Board;
 
 float degrees(float d) { return d * kPi / 180.f; }
 
