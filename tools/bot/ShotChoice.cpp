@@ -23,6 +23,10 @@ const double kOwnedPropCost = 2000.0;
 // win is worth 600; a bubble cleared is one step nearer the win.
 const double kShotPoints = 600.0;
 const double kBubblesPerShot = 3.5;  // what a shot clears on a typical board
+const double kMatchChance = 0.6;     // that a shot makes a group
+const double kRestPerBubble = 450.0; // what a bubble still on the board scores, on average
+const double kShotMargin = 2.0;       // shots to keep in hand for each one the bubbles left need
+const double kShortShotPoints = 2000.0;
 const double kPairPoints = 120.0;     // a bubble that lands beside its colour
 const double kWinPoints = 3000.0;     // a sure win now rather than maybe more later
 const float kDangerY = 440.f;         // below this the board is getting close to the red line
@@ -172,15 +176,34 @@ double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& af
     return v;
 }
 
+double comboHeadStart(int combo, int bubblesLeft) {
+    // The matches to come score 100 x their combo; a combo running now lifts
+    // each of them by its size until a miss (likely within a few shots) or the
+    // cap of 6 evens the two out. What that is worth, summed over the matches
+    // the bubbles left still allow.
+    double worth = 0.0, chance = 1.0;
+    int matches = static_cast<int>(bubblesLeft / kBubblesPerShot) + 1;
+    for (int t = 1; t <= matches && t < 6; ++t) {
+        chance *= kMatchChance;
+        worth += chance * kBubblesPerShot * 100.0 * (std::min(combo + t, 6) - std::min(t, 6));
+    }
+    return worth;
+}
+
 double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft) {
     int left = bubblesLeft(after);
     // Won: every launcher bubble left is worth 600 in the victory show.
     if (left == 0) return kShotPoints * std::max(0, shotsLeft) + kWinPoints;
-    // Not yet: the bubbles left will score at about the combo running now
-    // (it may grow, or be lost at the next miss), and take shots to clear.
-    double perBubble = 100.0 * (1.5 + 0.5 * std::min(comboAfter, 6));
+    // Not yet: the bubbles left score about as a level's bubbles do, more
+    // while the combo now running lasts, and take shots to clear.
     double shotsNeeded = 1.0 + left / kBubblesPerShot;
-    return left * perBubble + kShotPoints * std::max(0.0, shotsLeft - shotsNeeded);
+    double rest = left * kRestPerBubble + comboHeadStart(comboAfter, left) +
+                  kShotPoints * std::max(0.0, shotsLeft - shotsNeeded);
+    // Too few launcher bubbles for what is left (with a margin for misses): a
+    // level lost for want of shots scores nothing, so clearing comes first.
+    double shortfall = shotsNeeded * kShotMargin - shotsLeft;
+    if (shortfall > 0.0) rest -= shortfall * kShortShotPoints;
+    return rest;
 }
 
 namespace {

@@ -68,5 +68,7 @@ double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& af
 // What the board left after a landing is still worth: the victory show's
 // points when it is clear, otherwise a rough forecast of the rest of the level.
 double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft);
+// What a combo of `combo` running now adds to the matches still to come.
+double comboHeadStart(int combo, int bubblesLeft);
 
 ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceOptions& options, std::mt19937& rng);
