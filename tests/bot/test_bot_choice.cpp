@@ -55,8 +55,8 @@ TEST(BotChoice, StrongBurstsAndPlaysTheDeadBubbleFirst) {
 TEST(BotChoice, WeakPicksAmongTheTopFew) {
     PairBoard b;
     ShotContext ctx = launcher(3, 0);
-    std::vector<Candidate> ready = candidatesFor(b.view(), 3, PROP_NONE, ctx, 0.4f);
-    std::vector<Candidate> swapped = candidatesFor(b.view(), 0, PROP_NONE, ctx, 0.4f);
+    std::vector<Candidate> ready = candidatesFor(b.view(), 3, PROP_NONE, ctx, ChoiceOptions());
+    std::vector<Candidate> swapped = candidatesFor(b.view(), 0, PROP_NONE, ctx, ChoiceOptions());
     std::vector<double> values;
     for (const Candidate& c : ready) values.push_back(c.value);
     for (const Candidate& c : swapped) values.push_back(c.value);

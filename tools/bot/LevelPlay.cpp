@@ -122,6 +122,7 @@ public:
     Player(HeadlessHost& host, GameLayer* layer, const PlayOptions& options)
         : m_host(host), m_pLayer(layer), m_tOptions(options), m_rng(static_cast<unsigned>(options.seed * 7919 + 17)) {
         m_tChoice.setting = options.setting;
+        if (options.setting == SETTING_WEAK) m_tChoice.restPerBubble = kCasualRestPerBubble;
     }
 
     void play(RunResult& result) {

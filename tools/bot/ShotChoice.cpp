@@ -24,7 +24,6 @@ const double kOwnedPropCost = 2000.0;
 const double kShotPoints = 600.0;
 const double kBubblesPerShot = 3.5;  // what a shot clears on a typical board
 const double kMatchChance = 0.6;     // that a shot makes a group
-const double kRestPerBubble = 450.0; // what a bubble still on the board scores, on average
 const double kShotMargin = 2.0;       // shots to keep in hand for each one the bubbles left need
 const double kShortShotPoints = 2000.0;
 const double kPairPoints = 120.0;     // a bubble that lands beside its colour
@@ -71,9 +70,9 @@ struct Scored {
 };
 
 // What the board a landing leaves is worth, with the combo it leaves.
-double restAfter(const Outcome& o, const BubbleGrid& after, const ShotContext& ctx) {
+double restAfter(const Outcome& o, const BubbleGrid& after, const ShotContext& ctx, const ChoiceOptions& options) {
     bool scores = o.matched + o.dropped > 0 && !o.popped && !o.swallowed;
-    return estimateRest(after, scores ? ctx.comboCount + 1 : 0, ctx.shotsLeft - 1);
+    return estimateRest(after, scores ? ctx.comboCount + 1 : 0, ctx.shotsLeft - 1, options.restPerBubble);
 }
 
 }  // namespace
@@ -84,7 +83,8 @@ bool inEmergency(const ShotContext& ctx) {
 }
 
 std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop, const ShotContext& ctx,
-                                     float stepDegrees) {
+                                     const ChoiceOptions& options) {
+    const float stepDegrees = options.angleStepDegrees;
     std::vector<Candidate> out;
     if (!view.grid || colour < 0) return out;
     const float step = std::max(0.05f, stepDegrees);
@@ -100,7 +100,7 @@ std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop
             copyGrid(*view.grid, after);
             c.outcome = applyThrough(after, view.minRow, view.maxRow, predictThroughPath(view, c.angle, ctx.highLineY),
                                      view.scrollOffset);
-            c.rest = restAfter(c.outcome, after, ctx);
+            c.rest = restAfter(c.outcome, after, ctx, options);
             c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop) + c.rest;
             out.push_back(c);
         }
@@ -145,7 +145,7 @@ std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop
         copyGrid(*view.grid, after);
         if (c.flight.end == FLIGHT_LANDED)
             c.outcome = applyLanding(after, view.minRow, view.maxRow, c.flight.cell, colour, prop, view.scrollOffset);
-        c.rest = restAfter(c.outcome, after, ctx);
+        c.rest = restAfter(c.outcome, after, ctx, options);
         c.value = scoreLanding(c.flight, c.outcome, after, view, ctx, colour, prop) + c.rest;
         // A narrow run is easy to miss when the forecast is a little off.
         c.value += std::min(c.width, 2.f) * 40.0 - (c.width < 1.f ? 150.0 : 0.0);
@@ -190,14 +190,14 @@ double comboHeadStart(int combo, int bubblesLeft) {
     return worth;
 }
 
-double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft) {
+double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft, double restPerBubble) {
     int left = bubblesLeft(after);
     // Won: every launcher bubble left is worth 600 in the victory show.
     if (left == 0) return kShotPoints * std::max(0, shotsLeft) + kWinPoints;
     // Not yet: the bubbles left score about as a level's bubbles do, more
     // while the combo now running lasts, and take shots to clear.
     double shotsNeeded = 1.0 + left / kBubblesPerShot;
-    double rest = left * kRestPerBubble + comboHeadStart(comboAfter, left) +
+    double rest = left * restPerBubble + comboHeadStart(comboAfter, left) +
                   kShotPoints * std::max(0.0, shotsLeft - shotsNeeded);
     // Too few launcher bubbles for what is left (with a margin for misses): a
     // level lost for want of shots scores nothing, so clearing comes first.
@@ -236,7 +236,9 @@ double withFollowUp(const BoardView& view, const Scored& s, const ShotContext& c
     const Outcome& o = s.cand.outcome;
     c2.comboCount = (o.matched + o.dropped > 0 && !o.popped && !o.swallowed) ? ctx.comboCount + 1 : 0;
     c2.shotsLeft = ctx.shotsLeft - 1;
-    std::vector<Candidate> seconds = candidatesFor(next, s.secondColour, s.secondProp, c2, options.angleStepDegrees * 2.f);
+    ChoiceOptions coarser = options;
+    coarser.angleStepDegrees *= 2.f;
+    std::vector<Candidate> seconds = candidatesFor(next, s.secondColour, s.secondProp, c2, coarser);
     if (seconds.empty()) return s.cand.value;
     // The board after the first shot is worth the best second shot from it.
     return s.cand.value - s.cand.rest + bestValue(seconds);
@@ -249,7 +251,7 @@ ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceO
     if (!view.grid || ctx.readyColour < 0) return plan;
     std::vector<Scored> all;
     auto addAll = [&](int colour, int prop, bool swap, int loadProp, int secondColour, int secondProp, double cost) {
-        for (const Candidate& c : candidatesFor(view, colour, prop, ctx, options.angleStepDegrees)) {
+        for (const Candidate& c : candidatesFor(view, colour, prop, ctx, options)) {
             Scored s;
             s.cand = c;
             s.cand.value -= cost;

@@ -35,11 +35,18 @@ struct ShotPlan {
 
 enum BotSetting { SETTING_STRONG = 0, SETTING_WEAK = 1 };
 
+// A casual player's value of a bubble left for later.
+const double kCasualRestPerBubble = 150.0;
+
 struct ChoiceOptions {
     BotSetting setting = SETTING_STRONG;
     float angleStepDegrees = 0.4f;
     int topFew = 3;         // the weak setting picks among these
     int deeper = 4;         // the strong setting looks one shot deeper at these, per way to play
+    // What a bubble still on the board is taken to score later. The strong
+    // setting values it high: it keeps bubbles up while it builds a combo and
+    // clears them when the combo runs high. A casual player clears what it can.
+    double restPerBubble = 450.0;
 };
 
 // One candidate aim of one launcher bubble.
@@ -60,14 +67,14 @@ bool inEmergency(const ShotContext& ctx);
 
 // Candidates for a bubble of `colour` carrying `prop`, one per landing cell.
 std::vector<Candidate> candidatesFor(const BoardView& view, int colour, int prop, const ShotContext& ctx,
-                                     float stepDegrees);
+                                     const ChoiceOptions& options);
 // How good a landing is; `after` is the board it leaves.
 double scoreLanding(const Flight& flight, const Outcome& o, const BubbleGrid& after, const BoardView& view,
                     const ShotContext& ctx, int colour, int prop);
 
 // What the board left after a landing is still worth: the victory show's
 // points when it is clear, otherwise a rough forecast of the rest of the level.
-double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft);
+double estimateRest(const BubbleGrid& after, int comboAfter, int shotsLeft, double restPerBubble);
 // What a combo of `combo` running now adds to the matches still to come.
 double comboHeadStart(int combo, int bubblesLeft);
 
