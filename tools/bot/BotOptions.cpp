@@ -24,7 +24,8 @@ const char* botUsage() {
     return "usage: bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]\n"
            "                      [--setting strong|weak|both] [--jobs N] [--assets DIR] [--out DIR] [--quiet]\n"
            "  S is a story number (1-6) or name (Forest ... Volcano), L a level (1-25).\n"
-           "  Writes levels.csv, summary.txt and difficulty.png into --out (default build/level-report).\n";
+           "  Writes levels.csv, summary.txt and difficulty.png into --out (default build/level-report).\n"
+           "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
 }
 
 int parseBotOptions(int argc, char** argv, BotOptions& o) {

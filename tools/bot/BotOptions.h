@@ -1,6 +1,7 @@
 // The bot's command line:
 //   bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]
 //                  [--setting strong|weak|both] [--jobs N] [--assets DIR] [--out DIR] [--quiet]
+// With BA_BOT_NO_PROPS=1 in the environment every run starts without props.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct BotOptions {
     std::string assetsDir;
     std::string outDir;
     bool quiet = false;
+    bool noProps = false;     // BA_BOT_NO_PROPS=1 in the environment: no prop stock at the start
 };
 
 // 0 on success, 1 after --help (usage printed), 2 on a bad command line

@@ -388,6 +388,11 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         engine::setTimeOverride([start, &host] { return static_cast<time_t>(start + host.frame() / 60); });
         g_bAllowedVoice = false;
         g_bAllowedMusic = false;
+        if (options.noProps) {
+            for (int32_t* count : {&g_iProp_TimeStands, &g_iProp_RecoveryForce, &g_iProp_CleanUp, &g_iProp_Through,
+                                   &g_iProp_Bomb, &g_iProp_Chain, &g_iProp_Cross})
+                *count = 0;
+        }
         XmlManager::shareXmlManager()->m_iCurStory = source.story;
         XmlManager::shareXmlManager()->m_iCurLevel = source.level;
         loadGameSheets();

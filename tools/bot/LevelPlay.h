@@ -17,6 +17,10 @@ struct PlayOptions {
     BotSetting setting = SETTING_STRONG;
     int seed = 0;             // picks the game's clock, which seeds its random draws
     int maxFrames = 60 * 60 * 6;  // six minutes of game time, then the run counts as lost ("timeout")
+    // Start without a new player's prop stock (one of each): only the free
+    // props the launcher hands out are played. The command line sets it from
+    // the environment switch BA_BOT_NO_PROPS=1.
+    bool noProps = false;
 };
 
 struct RunResult {

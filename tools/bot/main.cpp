@@ -138,6 +138,7 @@ int runWorker(const BotOptions& o, const Job& job) {
             play.assetsDir = o.assetsDir;
             play.setting = s == 0 ? SETTING_STRONG : SETTING_WEAK;
             play.seed = o.seedBase + i;
+            play.noProps = o.noProps;
             runs.push_back(playLevel(job.source, play));
         }
     }
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
     if (parsed == 1) return 0;
     if (parsed == 2) return 2;
     if (o.assetsDir.empty()) o.assetsDir = BA_DEFAULT_ASSETS;
+    const char* bare = std::getenv("BA_BOT_NO_PROPS");
+    o.noProps = bare && bare[0] == '1';
     if (o.outDir.empty()) o.outDir = BA_BOT_DEFAULT_OUT;
     if (!isDir(o.assetsDir)) {
         std::fprintf(stderr, "bubble-ark-bot: --assets: \"%s\" is not a directory\n", o.assetsDir.c_str());
