@@ -237,6 +237,8 @@ public:
 
     // ---- read access for tests, the dump and tools ------------------------
     const tagBubble& bubbleAt(int row, int col) const { return m_arrBubble[row][col]; }
+    // The whole board, for tools that forecast shots on it (the autoplay bot).
+    const BubbleGrid& getBoard() const { return m_arrBubble; }
     BubbleSprite* spriteAt(int row, int col) const { return m_arrBubbleSprite[row][col]; }
     int getMinRow() const { return m_nMinRow; }
     int getMaxRow() const { return m_nMaxRow; }

@@ -1,0 +1,117 @@
+// The bot's command line and its report files.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "BotOptions.h"
+#include "BotReport.h"
+
+namespace {
+
+int parse(std::vector<std::string> args, BotOptions& o) {
+    args.insert(args.begin(), "bubble-ark-bot");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    int r = parseBotOptions(static_cast<int>(argv.size()), argv.data(), o);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    return r;
+}
+
+TEST(BotOptions, CommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        int result;
+        int story, level, seeds;
+        bool strong, weak;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 0, 3, true, true},
+        {{"--all", "--seeds", "5", "--setting", "weak"}, 0, 0, 0, 5, false, true},
+        {{"--story", "Ocean", "--level", "7", "--setting", "strong"}, 0, 5, 7, 3, true, false},
+        {{"--story", "2"}, 0, 2, 0, 3, true, true},
+        {{"--level", "3"}, 2, 0, 3, 3, true, true},          // a level needs its story
+        {{"--story", "Moon"}, 2, 0, 0, 3, true, true},
+        {{"--level"}, 2, 0, 0, 3, true, true},
+        {{"--seeds", "0"}, 2, 0, 0, 3, true, true},
+        {{"--setting", "medium"}, 2, 0, 0, 3, true, true},
+        {{"--jobs", "x"}, 2, 0, 0, 3, true, true},
+        {{"--frobnicate"}, 2, 0, 0, 3, true, true},
+        {{"--help"}, 1, 0, 0, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        BotOptions o;
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        ASSERT_EQ(parse(c.args, o), c.result) << line;
+        if (c.result != 0) continue;
+        EXPECT_EQ(o.story, c.story) << line;
+        EXPECT_EQ(o.level, c.level) << line;
+        EXPECT_EQ(o.seeds, c.seeds) << line;
+        EXPECT_EQ(o.strong, c.strong) << line;
+        EXPECT_EQ(o.weak, c.weak) << line;
+    }
+}
+
+RunResult run(int story, int level, BotSetting setting, int seed, bool won, int stars) {
+    RunResult r;
+    r.story = story;
+    r.level = level;
+    r.setting = setting;
+    r.seed = seed;
+    r.won = won;
+    r.cause = won ? "cleared" : "redLine";
+    r.shots = 12;
+    r.score = 41000;
+    r.stars = stars;
+    r.clearedPerShot = 3.25;
+    r.propsUsed = 1;
+    r.forecastHits = 11;
+    r.forecastShots = 12;
+    r.cpuSeconds = 0.25;
+    return r;
+}
+
+// The lines of the summary's list whose heading contains `heading`.
+std::string section(const std::string& summary, const std::string& heading) {
+    size_t at = summary.find(heading);
+    if (at == std::string::npos) return std::string();
+    size_t end = summary.find("\n\n", at);
+    return summary.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST(BotReport, CsvRoundTripAndTheLevelsThatMissTargets) {
+    std::vector<RunResult> runs = {
+        run(1, 2, SETTING_STRONG, 0, true, 3), run(1, 2, SETTING_STRONG, 1, false, 0),
+        run(1, 2, SETTING_WEAK, 0, false, 0),  run(6, 25, SETTING_STRONG, 0, true, 2),
+        run(6, 25, SETTING_WEAK, 0, true, 1),
+    };
+    std::string csv = formatLevelsCsv(runs);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "story,level,setting,seed,won,cause,shots,score,stars,cleared_per_shot,props_used");
+    EXPECT_NE(csv.find("Volcano,25,weak,0,1,cleared,12,41000,1,3.25,1\n"), std::string::npos);
+    std::vector<RunResult> back = parseLevelsCsv(formatLevelsCsv(runs, true) + "garbage,line\n");
+    ASSERT_EQ(back.size(), runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(back[i].story, runs[i].story);
+        EXPECT_EQ(back[i].setting, runs[i].setting);
+        EXPECT_EQ(back[i].won, runs[i].won);
+        EXPECT_EQ(back[i].cause, runs[i].cause);
+        EXPECT_EQ(back[i].forecastHits, runs[i].forecastHits);
+        EXPECT_DOUBLE_EQ(back[i].clearedPerShot, runs[i].clearedPerShot);
+    }
+
+    std::string summary = formatSummary(runs);
+    std::string lost = section(summary, "lost on some seed");
+    EXPECT_NE(lost.find("Forest 2 (1/2)"), std::string::npos) << summary;
+    EXPECT_EQ(lost.find("Volcano"), std::string::npos) << summary;
+    std::string noThree = section(summary, "without three stars");
+    EXPECT_NE(noThree.find("Volcano 25"), std::string::npos) << summary;
+    EXPECT_EQ(noThree.find("Forest"), std::string::npos) << summary;
+    std::string walls = section(summary, "never won");
+    EXPECT_NE(walls.find("Forest 2"), std::string::npos) << summary;
+    EXPECT_EQ(walls.find("Volcano"), std::string::npos) << summary;
+}
+
+}  // namespace

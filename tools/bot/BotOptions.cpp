@@ -1,0 +1,104 @@
+// Parsing of the bot's command line; every fault is one clear message.
+#include "BotOptions.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "StoryNames.h"
+
+namespace {
+
+bool parseInt(const char* text, int lo, int hi, int& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+const char* botUsage() {
+    return "usage: bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]\n"
+           "                      [--setting strong|weak|both] [--jobs N] [--assets DIR] [--out DIR] [--quiet]\n"
+           "  S is a story number (1-6) or name (Forest ... Volcano), L a level (1-25).\n"
+           "  Writes levels.csv, summary.txt and difficulty.png into --out (default build/level-report).\n"
+           "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
+}
+
+int parseBotOptions(int argc, char** argv, BotOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* v = (i + 1 < argc) ? argv[i + 1] : nullptr;
+        auto need = [&](const char* what) {
+            if (v) return true;
+            std::fprintf(stderr, "bubble-ark-bot: %s wants %s\n%s", arg.c_str(), what, botUsage());
+            return false;
+        };
+        auto bad = [&](const char* what) {
+            std::fprintf(stderr, "bubble-ark-bot: %s wants %s, not \"%s\"\n", arg.c_str(), what, v ? v : "");
+            return 2;
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", botUsage());
+            return 1;
+        } else if (arg == "--all") {
+            o.story = 0;
+            o.level = 0;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else if (arg == "--story") {
+            if (!need("a story")) return 2;
+            int n = storyNumber(v);
+            if (n == 0 && !parseInt(v, 1, STORY_COUNT, n)) return bad("a story number 1-6 or name");
+            o.story = n;
+            ++i;
+        } else if (arg == "--level") {
+            if (!need("a level")) return 2;
+            if (!parseInt(v, 1, 25, o.level)) return bad("a level 1-25");
+            ++i;
+        } else if (arg == "--levels-dir") {
+            if (!need("a directory")) return 2;
+            o.levelsDir = v;
+            ++i;
+        } else if (arg == "--seeds") {
+            if (!need("a count")) return 2;
+            if (!parseInt(v, 1, 1000, o.seeds)) return bad("a count 1-1000");
+            ++i;
+        } else if (arg == "--seed-base") {
+            if (!need("a number")) return 2;
+            if (!parseInt(v, 0, 1000000, o.seedBase)) return bad("a number 0-1000000");
+            ++i;
+        } else if (arg == "--setting") {
+            if (!need("strong, weak or both")) return 2;
+            std::string s = v;
+            if (s == "strong") o.strong = true, o.weak = false;
+            else if (s == "weak") o.strong = false, o.weak = true;
+            else if (s == "both") o.strong = o.weak = true;
+            else return bad("strong, weak or both");
+            ++i;
+        } else if (arg == "--jobs") {
+            if (!need("a count")) return 2;
+            if (!parseInt(v, 1, 256, o.jobs)) return bad("a count 1-256");
+            ++i;
+        } else if (arg == "--assets") {
+            if (!need("a directory")) return 2;
+            o.assetsDir = v;
+            ++i;
+        } else if (arg == "--out") {
+            if (!need("a directory")) return 2;
+            o.outDir = v;
+            ++i;
+        } else {
+            std::fprintf(stderr, "bubble-ark-bot: unknown option \"%s\"\n%s", arg.c_str(), botUsage());
+            return 2;
+        }
+    }
+    if (o.level != 0 && o.story == 0) {
+        std::fprintf(stderr, "bubble-ark-bot: --level needs --story\n");
+        return 2;
+    }
+    return 0;
+}

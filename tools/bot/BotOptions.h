@@ -1,0 +1,26 @@
+// The bot's command line:
+//   bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]
+//                  [--setting strong|weak|both] [--jobs N] [--assets DIR] [--out DIR] [--quiet]
+// With BA_BOT_NO_PROPS=1 in the environment every run starts without props.
+#pragma once
+#include <string>
+#include <vector>
+
+struct BotOptions {
+    int story = 0;            // 0: every story
+    int level = 0;            // 0: every level of the chosen stories
+    std::string levelsDir;    // compiled levels to play instead of the shipped ones
+    int seeds = 3;
+    int seedBase = 0;
+    bool strong = true, weak = true;
+    int jobs = 4;
+    std::string assetsDir;
+    std::string outDir;
+    bool quiet = false;
+    bool noProps = false;     // BA_BOT_NO_PROPS=1 in the environment: no prop stock at the start
+};
+
+// 0 on success, 1 after --help (usage printed), 2 on a bad command line
+// (message printed to stderr).
+int parseBotOptions(int argc, char** argv, BotOptions& options);
+const char* botUsage();
