@@ -459,17 +459,21 @@ def palette(story, level, n):
     return chosen
 
 
-def patch_sizes(story, level):
-    mean = lerp(*STORY_PLAN[story]["patch"], (level - 1) / 24.0)
+def patch_mean(story, level, hardness=0):
+    return max(1.6, lerp(*STORY_PLAN[story]["patch"], (level - 1) / 24.0) - 0.35 * hardness)
+
+
+def patch_sizes(story, level, hardness=0):
+    mean = patch_mean(story, level, hardness)
     if level % 5 == 0:
         mean += 0.5
     lo = max(1, int(mean) - 1)
     return [s for s in range(lo, int(mean) + 3) if abs(s - mean) <= 1.5] or [int(round(mean))]
 
 
-def group_limit(story, level):
+def group_limit(story, level, hardness=0):
     # The largest one-animal group a board starts with: about two patches.
-    return int(round(2 * lerp(*STORY_PLAN[story]["patch"], (level - 1) / 24.0))) + 1
+    return int(round(2 * patch_mean(story, level, hardness))) + 1
 
 
 def special_counts(story, level):
@@ -484,22 +488,26 @@ def special_counts(story, level):
     return counts
 
 
-def build_board(story, level, variant):
+def build_board(story, level, variant, hardness=0):
+    """`variant` draws other patches and specials; `hardness` (0 the plan, 1, 2 ... harder,
+    -1, -2 ... easier) adds rows and bubbles and makes the patches smaller, for the tuning against the bot."""
     # A dense shape is made shorter until it fits the level's bubble budget, so the tall
     # boards of the late levels are the open ones (strands, arches, pyramids).
-    budget = lerp(*STORY_PLAN[story]["budget"], (level - 1) / 24.0)
-    H = level_rows(story, level)
+    budget = lerp(*STORY_PLAN[story]["budget"], (level - 1) / 24.0) * (1 + 0.12 * hardness)
+    H = max(6, level_rows(story, level) + hardness)
+    if story == "Forest" and level <= 5:
+        H = min(H, 10)
     while True:
-        board = build_board_rows(story, level, H, variant)
+        board = build_board_rows(story, level, H, variant, hardness)
         if len(board[0]) <= budget or H <= 6:
             return board
         H -= 1
 
 
-def build_board_rows(story, level, H, variant):
+def build_board_rows(story, level, H, variant, hardness=0):
     shape_name, sp = SHAPE_PLAN[story][level - 1]
     n = level_colours(story, level)
-    rng = random.Random(STORIES.index(story) * 100003 + level * 1009 + variant * 7 + 1)
+    rng = random.Random(STORIES.index(story) * 100003 + level * 1009 + variant * 7 + hardness * 100 + 1)
     pal = palette(story, level, n)
     inside = SHAPES[shape_name](sp)
     top = H - 1
@@ -512,9 +520,9 @@ def build_board_rows(story, level, H, variant):
     connect_floating(cells, top)
     if not any(r == 0 for r, _ in cells):
         raise SystemExit("%s %d: the shape does not reach row 0" % (story, level))
-    colour = colour_patches(cells, grow_patches(cells, patch_sizes(story, level), rng), pal, rng,
+    colour = colour_patches(cells, grow_patches(cells, patch_sizes(story, level, hardness), rng), pal, rng,
                             shape_name in SYMMETRIC)
-    break_big_groups(colour, pal, group_limit(story, level), rng)
+    break_big_groups(colour, pal, group_limit(story, level, hardness), rng)
     cells = {k: [colour[k], 9] for k in cells}
     place_specials(cells, top, special_counts(story, level), rng)
     return cells, top, shape_name, n
@@ -637,7 +645,7 @@ def design(args):
     return story, level, best
 
 
-def render(story, level, variant, board, m):
+def render(story, level, board, note=None):
     cells, top, shape_name, n = board
     kinds = special_counts(story, level)
     style = "mirrored patches" if shape_name in SYMMETRIC else "patches"
@@ -652,10 +660,8 @@ def render(story, level, variant, board, m):
     specials = ", ".join("%d %s" % (v, k) for k, v in sorted(kinds.items()) if v)
     if specials:
         lines.append("# Specials: %s." % specials)
-    if m:
-        lines.append("# Design variant %d; the quick player (playtest.py): strong won 4/4, three stars %d/4,"
-                     " weak won %d%% (aim %d%%)." % (variant, m["three"], round(100 * m["weak"]),
-                                                    round(100 * target_weak_rate(story, level))))
+    if note:
+        lines.append("# " + note)
     lines += ["story %s" % story, "level %d" % level,
               "title %s, %s" % (NAMES[shape_name], style),
               "bottom %d" % LANDING_ROWS, "board"]
@@ -683,8 +689,13 @@ def main(argv):
         for story, level, (variant, board, m) in pool.imap(design, work):
             os.makedirs(os.path.join(a.out_dir, story), exist_ok=True)
             path = os.path.join(a.out_dir, story, "%s_%d.txt" % (story, level))
+            note = None
+            if m:
+                note = ("Variant %d; the quick player (playtest.py): strong won 4/4, three stars %d/4,"
+                        " weak won %d%% (aim %d%%)." % (variant, m["three"], round(100 * m["weak"]),
+                                                        round(100 * target_weak_rate(story, level))))
             with open(path, "w", newline="\n") as f:
-                f.write(render(story, level, variant, board, m))
+                f.write(render(story, level, board, note))
             print("%s %d: variant %d %s" % (story, level, variant, m), flush=True)
     return 0
 
