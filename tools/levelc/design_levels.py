@@ -288,6 +288,19 @@ def one_colour_group(colour, start):
     return group
 
 
+def longest_run(colour):
+    """The longest run of one animal side by side in a row, as (length, its cells)."""
+    best = (0, [])
+    for (r, c) in sorted(colour):
+        if (r, c - 1) in colour and colour[(r, c - 1)] == colour[(r, c)]:
+            continue
+        run = [(r, c)]
+        while (r, c + len(run)) in colour and colour[(r, c + len(run))] == colour[(r, c)]:
+            run.append((r, c + len(run)))
+        best = max(best, (len(run), run))
+    return best
+
+
 def break_big_groups(colour, pal, limit, rng):
     """Patches of one animal that touch (a mirrored patch meets its twin on the middle line,
     a small palette runs out of animals) may join into a large group that one shot would
@@ -298,6 +311,9 @@ def break_big_groups(colour, pal, limit, rng):
             g = one_colour_group(colour, k)
             if len(g) > limit and (big is None or len(g) > len(big)):
                 big = g
+        length, run = longest_run(colour)
+        if big is None and length > 5:
+            big = run  # a stripe across the row
         if big is None:
             return
         inner = [k for k in big if sum(1 for n in neighbours(*k) if n in big) >= 2] or big
@@ -476,15 +492,17 @@ def group_limit(story, level, hardness=0):
     return int(round(2 * patch_mean(story, level, hardness))) + 1
 
 
-def special_counts(story, level):
+def special_counts(story, level, hardness=0):
     if (story, level) in INTRO_COUNTS:
         return dict(INTRO_COUNTS[(story, level)])
+    # An easier step has fewer bubbles, and fewer specials with them (one of each kind stays).
+    scale = min(1.0, 1 + 0.15 * hardness)
     counts = {}
     for kind, (first, lo, hi) in SPECIAL_PLAN[story].items():
         if level < first:
             continue
         u = (level - first) / max(1, 25 - first)
-        counts[kind] = int(round(lerp(lo, hi, u)))
+        counts[kind] = max(1, int(round(lerp(lo, hi, u) * scale)))
     return counts
 
 
@@ -524,8 +542,8 @@ def build_board_rows(story, level, H, variant, hardness=0):
                             shape_name in SYMMETRIC)
     break_big_groups(colour, pal, group_limit(story, level, hardness), rng)
     cells = {k: [colour[k], 9] for k in cells}
-    place_specials(cells, top, special_counts(story, level), rng)
-    return cells, top, shape_name, n
+    place_specials(cells, top, special_counts(story, level, hardness), rng)
+    return cells, top, shape_name, n, hardness
 
 
 def connect_floating(cells, top):
@@ -646,8 +664,8 @@ def design(args):
 
 
 def render(story, level, board, note=None):
-    cells, top, shape_name, n = board
-    kinds = special_counts(story, level)
+    cells, top, shape_name, n = board[:4]
+    kinds = special_counts(story, level, board[4] if len(board) > 4 else 0)
     style = "mirrored patches" if shape_name in SYMMETRIC else "patches"
     lines = ["# %s %d: %s in %s, %d rows, %d colours." %
              (story, level, NAMES[shape_name], style, top + 1, n)]

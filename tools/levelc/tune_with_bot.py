@@ -18,26 +18,33 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import design_levels as dl  # noqa: E402
+import playtest  # noqa: E402
 
 
-def write_variant(work, variant, hardness, levelc, stories):
+def write_variant(work, variant, hardness, levelc, stories, compile_them=True):
+    """Writes and compiles all levels of one variant; with `compile_them` false (reusing an
+    earlier run) the sources already there are kept, since they are what the bot played."""
     root = os.path.join(work, "v%d_h%+d" % (variant, hardness))
+    if not compile_them:
+        return root, {(story, level): os.path.join(root, "src", story, "%s_%d.txt" % (story, level))
+                      for story in stories for level in range(1, 26)}
     boards = {}
     for story in stories:
         os.makedirs(os.path.join(root, "src", story), exist_ok=True)
         os.makedirs(os.path.join(root, "xml", story), exist_ok=True)
         for level in range(1, 26):
             board = dl.build_board(story, level, variant, hardness)
-            boards[(story, level)] = board
             src = os.path.join(root, "src", story, "%s_%d.txt" % (story, level))
+            boards[(story, level)] = src
             with open(src, "w", newline="\n") as f:
                 f.write(dl.render(story, level, board))
-            subprocess.run([levelc, src, os.path.join(root, "xml", story, "%s_%d.xml" % (story, level))],
-                           check=True)
+            if compile_them:
+                subprocess.run([levelc, src, os.path.join(root, "xml", story, "%s_%d.xml" % (story, level))],
+                               check=True)
     return root, boards
 
 
-def run_bot(bot, assets, root, seeds_strong, seeds_weak, jobs, bare_env):
+def run_bot(bot, assets, root, seeds_strong, seeds_weak, jobs, bare_env, reuse=False):
     """The bot as shipped (a new player's prop stock, which it uses), and once more the
     strong setting without that stock when `bare_env` names the bot's switch for it: a level
     must be won without props too."""
@@ -52,9 +59,10 @@ def run_bot(bot, assets, root, seeds_strong, seeds_weak, jobs, bare_env):
         env = dict(os.environ)
         if env_name:
             env[env_name] = "1"
-        subprocess.run([bot, "--levels-dir", os.path.join(root, "xml"), "--seeds", str(seeds), "--setting",
-                        setting, "--jobs", str(jobs), "--assets", assets, "--out", out, "--quiet"],
-                       check=True, stdout=subprocess.DEVNULL, env=env)
+        if not (reuse and os.path.exists(os.path.join(out, "levels.csv"))):
+            subprocess.run([bot, "--levels-dir", os.path.join(root, "xml"), "--seeds", str(seeds), "--setting",
+                            setting, "--jobs", str(jobs), "--assets", assets, "--out", out, "--quiet"],
+                           check=True, stdout=subprocess.DEVNULL, env=env)
         with open(os.path.join(out, "levels.csv")) as f:
             for row in csv.DictReader(f):
                 key = (row["story"], int(row["level"]))
@@ -75,13 +83,30 @@ def summary(fig):
                 weak=sum(int(r["won"]) for r in weak) / float(max(1, len(weak))), weak_runs=len(weak))
 
 
+def stripes(src):
+    """True when a board has a run of more than 6 of one animal in a row or a group of one
+    animal above 12 cells: a stripe that one shot clears (the shipped-levels test's limits)."""
+    cells = playtest.parse(src)
+    colour = {k: v[0] for k, v in cells.items() if v[0] <= 5}
+    for (r, c) in colour:
+        run = 1
+        while (r, c + run) in colour and colour[(r, c + run)] == colour[(r, c)]:
+            run += 1
+        if run > 6:
+            return True
+    return any(len(dl.one_colour_group(colour, k)) > 12 for k in colour)
+
+
 def choose(candidates, story, level):
     target = dl.target_weak_rate(story, level)
 
     def key(c):
         s = c[2]
-        return (s["strong_won"] < s["strong_runs"], s["three"] == 0, s["bare_won"] < s["bare_runs"],
-                s["shots"] > 50, round(abs(s["weak"] - target) * 8) / 8.0, s["bare_three"] == 0, c[1], c[0])
+        # The bot as shipped must win and reach three stars; without props the strong setting
+        # may lose one seed at most, then the weak rate decides.
+        return (stripes(c[3]), s["strong_won"] < s["strong_runs"], s["three"] == 0,
+                max(s["bare_runs"] - 1 - s["bare_won"], 0), round(abs(s["weak"] - target) * 8) / 8.0,
+                s["bare_runs"] - s["bare_won"], s["bare_three"] == 0, c[1], c[0])
 
     return min(candidates, key=key), target
 
@@ -100,28 +125,33 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--bare-env", default="", help="environment switch that makes the bot start without props")
     ap.add_argument("--hardness-from", type=int, default=0, help="first hardness step (negative: easier)")
+    ap.add_argument("--reuse", action="store_true", help="keep the bot reports already in --work")
     ap.add_argument("stories", nargs="*", default=dl.STORIES)
     a = ap.parse_args(argv[1:])
     measured = {}
-    for hardness in range(a.hardness_from, a.hardness):
-        for variant in range(a.variants):
-            root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories)
-            figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env)
+    for variant in range(a.variants):
+        for hardness in range(a.hardness_from, a.hardness):
+            done = os.path.isdir(os.path.join(a.work, "v%d_h%+d" % (variant, hardness), "src"))
+            root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories, not (a.reuse and done))
+            figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env, a.reuse)
             for key, board in boards.items():
                 if key in figures:
                     measured.setdefault(key, []).append((variant, hardness, summary(figures[key]), board))
             print("variant %d hardness %d measured" % (variant, hardness), flush=True)
     for (story, level), candidates in sorted(measured.items(), key=lambda kv: (dl.STORIES.index(kv[0][0]),
                                                                                kv[0][1])):
-        (variant, hardness, s, board), target = choose(candidates, story, level)
+        (variant, hardness, s, src), target = choose(candidates, story, level)
         note = ("Variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
                 " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
                     variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"], s["shots"],
                     s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
         os.makedirs(os.path.join(a.out_dir, story), exist_ok=True)
         path = os.path.join(a.out_dir, story, "%s_%d.txt" % (story, level))
+        with open(src) as f:
+            lines = f.read().split("\n")
+        at = next(i for i, line in enumerate(lines) if line.startswith("story "))
         with open(path, "w", newline="\n") as f:
-            f.write(dl.render(story, level, board, note))
+            f.write("\n".join(lines[:at] + ["# " + note] + lines[at:]))
         print("%s %d: %s" % (story, level, note), flush=True)
     return 0
 
