@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Base64.h"
+#include "BoardGeometry.h"
 #include "LevelBoard.h"
 #include "LevelCheck.h"
 #include "LevelFile.h"
@@ -78,6 +80,43 @@ std::set<int> elementsOf(const LevelBoard& b) {
     return found;
 }
 
+int animalOf(const LevelBoard& b, int r, int c) {
+    const std::vector<int>& v = b.codes(r, c);
+    return !v.empty() && v[0] <= 5 ? v[0] : -1;
+}
+
+// The longest run of one animal side by side in a board row.
+int longestRunInARow(const LevelBoard& b) {
+    int longest = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0, run = 0; c < BOARD_COLS; ++c) {
+            int a = animalOf(b, r, c);
+            run = a < 0 ? 0 : (c > 0 && a == animalOf(b, r, c - 1) ? run + 1 : 1);
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+
+// The largest group of one animal joined by the game's neighbour rule: what one shot of
+// that animal would burst at once.
+int largestGroup(const LevelBoard& b) {
+    std::set<std::pair<int, int>> seen;
+    int largest = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            int a = animalOf(b, r, c);
+            if (a < 0 || seen.count({r, c})) continue;
+            std::vector<std::pair<int, int>> group{{r, c}};
+            seen.insert({r, c});
+            for (size_t i = 0; i < group.size(); ++i)
+                for (const CellRef& n : cellNeighbours(group[i].first, group[i].second))
+                    if (animalOf(b, n.nRow, n.nCol) == a && seen.insert({n.nRow, n.nCol}).second)
+                        group.push_back({n.nRow, n.nCol});
+            largest = std::max(largest, (int)group.size());
+        }
+    return largest;
+}
+
 int rowsOf(const LevelBoard& b) { return b.highestRow() - b.lowestRow() + 1; }
 
 int colourCount(const LevelBoard& b) {
@@ -129,9 +168,25 @@ TEST(ShippedLevels, DifficultyClimbsWithinAndAcrossStories) {
         EXPECT_LE(rowsOf(levels.at({1, l}).board), 10) << "Forest " << l;
         EXPECT_LE(colourCount(levels.at({1, l}).board), 3) << "Forest " << l;
     }
-    int tallest = 0;
+    // Late Volcano boards are at least twice as tall as the first ones of Forest; beyond
+    // that, difficulty comes from colours, patch size and specials, not height alone.
+    int tallest = 0, firstTallest = 0;
     for (int l = 15; l <= 25; ++l) tallest = std::max(tallest, rowsOf(levels.at({6, l}).board));
-    EXPECT_GE(tallest, 30) << "the last story reaches tall boards";
+    for (int l = 1; l <= 5; ++l) firstTallest = std::max(firstTallest, rowsOf(levels.at({1, l}).board));
+    EXPECT_GE(tallest, 2 * firstTallest) << "the last story reaches tall boards";
+}
+
+TEST(ShippedLevels, BoardsAreMixedPatchesNotStripes) {
+    // A stripe (a row of one animal, or a band two rows deep) bursts or drops a whole
+    // layer with one shot; the boards are patches of a few cells of each animal instead.
+    const auto& levels = shippedLevels();
+    ASSERT_EQ(levels.size(), 150u);
+    for (const auto& [key, lv] : levels) {
+        std::string name = std::string(storyName(key.first)) + " " + std::to_string(key.second);
+        EXPECT_LE(longestRunInARow(lv.board), 6) << name << ": a stripe across the board";
+        EXPECT_LE(largestGroup(lv.board), 12) << name << ": one shot bursts too much of the board";
+        EXPECT_GE(colourCount(lv.board), 3) << name;
+    }
 }
 
 TEST(ShippedLevels, ElementsFirstAppearWhereTheirHintPictureExplainsThem) {

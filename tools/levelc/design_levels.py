@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Designs the 150 shipped levels and writes their readable sources.
 
-Each level is a hanging shape (a depth profile or a mask under a full ceiling row), a
-colouring pattern and a handful of specials, all chosen per level in the tables below.
-The output is deterministic; after it has been run once the .txt files are the editable
-truth and this script is only re-run to redesign a story from scratch:
+Each level is a hanging shape (a depth profile or a mask under a full ceiling row) split into
+small patches of one animal each, touching patches of other animals, with a handful of
+specials, all chosen per level in the tables below. The quick player of playtest.py is in the
+loop: of several variants of a level it keeps the one that the strong player always wins
+(with three stars on some play) and that the weak player wins about as often as the
+difficulty curve asks. The output is deterministic; after it has been run the .txt files are
+the editable truth and this script is only re-run to redesign a story from scratch:
 
-    tools/levelc/design_levels.py content/levels            # every story
-    tools/levelc/design_levels.py content/levels Desert     # one story
+    tools/levelc/design_levels.py content/levels                    # every story
+    tools/levelc/design_levels.py content/levels Desert --levels 3-7
 """
 import math
 import os
@@ -201,243 +204,205 @@ def shape_comb(p):
 
     return f
 
-
 SHAPES = {
     "flat": shape_flat, "pyramid": shape_pyramid, "valley": shape_valley, "wave": shape_wave,
     "pillars": shape_pillars, "steps": shape_steps, "diamond": shape_diamond, "face": shape_face,
     "heart": shape_heart, "ring": shape_ring, "arch": shape_arch, "comb": shape_comb,
 }
-
-# ---- colourings: (t, x) -> index into the level's palette ----
-
-
-def colour_hbands(p, n, rng):
-    k = p.get("k", 2)
-    return lambda t, x: (t // k) % n
-
-
-def colour_vbands(p, n, rng):
-    w = p.get("w", 2.0)
-    return lambda t, x: int((x + 0.25) // w) % n
-
-
-def colour_diag(p, n, rng):
-    w = p.get("w", 2.0)
-    s = p.get("slope", 0.5)
-    return lambda t, x: int((x + t * s + 0.25) // w) % n
-
-
-def colour_checker(p, n, rng):
-    k, w = p.get("k", 2), p.get("w", 3.0)
-    return lambda t, x: (t // k + int((x + 0.25) // w)) % n
-
-
-def colour_rings(p, n, rng):
-    cx, w = p.get("cx", 4.0), p.get("w", 1.6)
-    return lambda t, x: int(math.hypot(x - cx, t * 0.87) // w) % n
-
-
-def colour_blobs(p, n, rng, mirror=False):
-    # Voronoi patches: clusters of one colour, sized by "size" cells a patch.
-    size = p.get("size", 6)
-    H = p["_H"]
-    count = max(n, int(9 * H * 0.9 / size))
-    seeds = []
-    for i in range(count):
-        seeds.append((rng.uniform(0, 8), rng.uniform(0, H - 1), i % n if i < n else rng.randrange(n)))
-
-    def f(t, x):
-        if mirror:
-            x = 4 - abs(x - 4)
-        best = min(seeds, key=lambda s: (s[0] - x) ** 2 + ((s[1] - t) * 0.87) ** 2)
-        return best[2]
-
-    return f
-
-
-COLOURINGS = {
-    "hbands": colour_hbands, "vbands": colour_vbands, "diag": colour_diag, "checker": colour_checker,
-    "rings": colour_rings, "blobs": colour_blobs,
-    "mirror": lambda p, n, rng: colour_blobs(p, n, rng, mirror=True),
+NAMES = {
+    "flat": "Curtain", "pyramid": "Hanging pyramid", "valley": "Valley", "wave": "Waves",
+    "pillars": "Strands", "steps": "Staircase", "diamond": "Diamond", "face": "Animal face",
+    "heart": "Heart", "ring": "Ring", "arch": "The letter A", "comb": "Comb",
 }
+# Symmetric shapes get mirrored colours, so the picture reads as one design.
+SYMMETRIC = {"pyramid", "valley", "diamond", "face", "heart", "ring", "arch"}
+
+# ---- colouring: small patches of one animal, neighbours of other animals ------------------
 
 
-# ---- the level tables ---------------------------------------------------------------
+def grow_patches(cells, sizes, rng):
+    """Splits the cells into patches of connected cells, each about a size drawn from
+    `sizes`; returns the patch index of every cell."""
+    patch = {}
+    order = sorted(cells)
+    rng.shuffle(order)
+    index = 0
+    for start in order:
+        if start in patch:
+            continue
+        want = rng.choice(sizes)
+        members = [start]
+        patch[start] = index
+        frontier = [start]
+        while frontier and len(members) < want:
+            k = frontier.pop(rng.randrange(len(frontier)))
+            free = [n for n in neighbours(*k) if n in cells and n not in patch]
+            rng.shuffle(free)
+            for n in free[: want - len(members)]:
+                patch[n] = index
+                members.append(n)
+                frontier.append(n)
+            if free:
+                frontier.append(k)
+        index += 1
+    return patch
 
-# Per story: rows at level 1 and level 25, colours by level range, shape rotation.
+
+def colour_patches(cells, patch, pal, rng, mirror):
+    """Gives every patch an animal of the palette that no touching patch has where the
+    palette allows it, the rarer animals first, so the board is a mix and not a stripe."""
+    touching = {}
+    for k, p in patch.items():
+        for n in neighbours(*k):
+            q = patch.get(n)
+            if q is not None and q != p:
+                touching.setdefault(p, set()).add(q)
+    colour_of = {}
+    used = {c: 0 for c in pal}
+    for p in sorted(set(patch.values())):
+        banned = {colour_of[q] for q in touching.get(p, ()) if q in colour_of}
+        free = [c for c in pal if c not in banned] or list(pal)
+        least = min(used[c] for c in free)
+        pick = rng.choice([c for c in free if used[c] <= least + 1])
+        colour_of[p] = pick
+        used[pick] += sum(1 for v in patch.values() if v == p)
+    out = {k: colour_of[p] for k, p in patch.items()}
+    if mirror:
+        for (r, c) in list(out):
+            x = x_of(r, c)
+            if x > 4:
+                mc = 8 - c if r % 2 == 0 else 7 - c
+                if (r, mc) in out:
+                    out[(r, c)] = out[(r, mc)]
+    return out
+
+
+def one_colour_group(colour, start):
+    group, seen, i = [start], {start}, 0
+    while i < len(group):
+        for n in neighbours(*group[i]):
+            if n in colour and n not in seen and colour[n] == colour[start]:
+                seen.add(n)
+                group.append(n)
+        i += 1
+    return group
+
+
+def longest_run(colour):
+    """The longest run of one animal side by side in a row, as (length, its cells)."""
+    best = (0, [])
+    for (r, c) in sorted(colour):
+        if (r, c - 1) in colour and colour[(r, c - 1)] == colour[(r, c)]:
+            continue
+        run = [(r, c)]
+        while (r, c + len(run)) in colour and colour[(r, c + len(run))] == colour[(r, c)]:
+            run.append((r, c + len(run)))
+        best = max(best, (len(run), run))
+    return best
+
+
+def break_big_groups(colour, pal, limit, rng):
+    """Patches of one animal that touch (a mirrored patch meets its twin on the middle line,
+    a small palette runs out of animals) may join into a large group that one shot would
+    clear; such a group gets one of its cells re-coloured until none is above `limit`."""
+    for _ in range(200):
+        big = None
+        for k in sorted(colour):
+            g = one_colour_group(colour, k)
+            if len(g) > limit and (big is None or len(g) > len(big)):
+                big = g
+        length, run = longest_run(colour)
+        if big is None and length > 5:
+            big = run  # a stripe across the row
+        if big is None:
+            return
+        inner = [k for k in big if sum(1 for n in neighbours(*k) if n in big) >= 2] or big
+        k = rng.choice(sorted(inner))
+        old = colour[k]
+        best = None
+        for c in pal:
+            if c == old:
+                continue
+            colour[k] = c
+            size = len(one_colour_group(colour, k))
+            if best is None or size < best[0]:
+                best = (size, c)
+        colour[k] = best[1]
+
+
+# ---- the level plan ------------------------------------------------------------------------
+
+# Per story: rows at level 1 and level 25, colours by level range, patch sizes at level 1
+# and 25 (the mean size of a one-animal patch: small patches need building up before they
+# burst), and the bubble budget at level 1 and 25.
 STORY_PLAN = {
-    "Forest": dict(rows=(6, 12), colours=[(1, 3), (9, 4), (21, 5)]),
-    "Desert": dict(rows=(7, 15), colours=[(1, 4), (12, 5)]),
-    "Icemount": dict(rows=(9, 18), colours=[(1, 4), (6, 5)]),
-    "Swamp": dict(rows=(11, 22), colours=[(1, 5)]),
-    "Ocean": dict(rows=(12, 28), colours=[(1, 5), (6, 6)]),
-    "Volcano": dict(rows=(14, 36), colours=[(1, 6)]),
+    "Forest": dict(rows=(6, 11), colours=[(1, 3), (9, 4), (21, 5)], patch=(4.5, 3.2), budget=(42, 68)),
+    "Desert": dict(rows=(7, 14), colours=[(1, 4), (14, 5)], patch=(3.8, 3.0), budget=(48, 80)),
+    "Icemount": dict(rows=(8, 17), colours=[(1, 4), (7, 5)], patch=(3.6, 2.9), budget=(54, 88)),
+    "Swamp": dict(rows=(10, 21), colours=[(1, 5)], patch=(3.4, 2.8), budget=(60, 95)),
+    "Ocean": dict(rows=(11, 26), colours=[(1, 5), (6, 6)], patch=(3.4, 2.8), budget=(64, 100)),
+    "Volcano": dict(rows=(13, 34), colours=[(1, 6)], patch=(3.3, 2.7), budget=(68, 106)),
 }
 
-# Hand-tuned design of every level: shape, colouring, and any overrides.
-# (shape, shape params, colouring, colouring params)
-DESIGNS = {
+# The shape of every level, story by story (shape, parameters).
+SHAPE_PLAN = {
     "Forest": [
-        ("flat", {}, "hbands", {"k": 2}),
-        ("flat", {}, "vbands", {"w": 3.0}),
-        ("pyramid", {"low": 2}, "hbands", {"k": 2}),
-        ("flat", {}, "checker", {"k": 2, "w": 3.0}),
-        ("valley", {"mid": 0.5}, "vbands", {"w": 3.0}),
-        ("wave", {"amp": 0.25}, "diag", {"w": 3.0}),
-        ("flat", {}, "blobs", {"size": 9}),          # level 7: under the clouds
-        ("heart", {}, "mirror", {"size": 8}),
-        ("flat", {}, "hbands", {"k": 2}),
-        ("pyramid", {"low": 3}, "vbands", {"w": 2.5}),
-        ("steps", {}, "diag", {"w": 2.5}),
-        ("face", {}, "mirror", {"size": 8}),
-        ("comb", {}, "checker", {"k": 2, "w": 2.5}),
-        ("wave", {"amp": 0.3, "freq": 1.4}, "blobs", {"size": 8}),
-        ("diamond", {"band": 2}, "rings", {"w": 1.8}),
-        ("flat", {}, "diag", {"w": 2.0, "slope": -0.5}),
-        ("valley", {"mid": 0.4}, "mirror", {"size": 7}),
-        ("arch", {}, "hbands", {"k": 2}),
-        ("ring", {}, "rings", {"w": 1.6}),
-        ("steps", {"flip": True}, "blobs", {"size": 7}),
-        ("pillars", {"band": 3}, "diag", {"w": 2.0}),
-        ("heart", {}, "checker", {"k": 2, "w": 2.0}),
-        ("face", {}, "blobs", {"size": 6}),
-        ("wave", {"amp": 0.35, "freq": 2.0}, "diag", {"w": 2.0}),
-        ("diamond", {"band": 3}, "mirror", {"size": 6}),
+        ("flat", {}), ("pyramid", {"low": 2}), ("valley", {"mid": 0.5}), ("heart", {}),
+        ("wave", {"amp": 0.25}), ("diamond", {"band": 2}), ("flat", {}), ("face", {}),
+        ("steps", {}), ("arch", {}), ("comb", {}), ("ring", {}), ("pyramid", {"low": 3}),
+        ("wave", {"amp": 0.3, "freq": 1.4}), ("heart", {}), ("valley", {"mid": 0.4}),
+        ("steps", {"flip": True}), ("face", {}), ("pillars", {"band": 3}), ("diamond", {"band": 2}),
+        ("arch", {}), ("comb", {}), ("wave", {"amp": 0.35, "freq": 2.0}), ("ring", {}),
+        ("pillars", {"band": 3, "width": 2.0, "gap": 1.0}),
     ],
     "Desert": [
-        ("flat", {}, "hbands", {"k": 2}),            # 1 needles
-        ("pyramid", {"low": 2}, "vbands", {"w": 2.5}),  # 2 cobwebs
-        ("flat", {}, "checker", {"k": 2, "w": 3.0}),  # 3 cracked ice
-        ("valley", {"mid": 0.5}, "mirror", {"size": 8}),  # 4 poison
-        ("wave", {"amp": 0.25}, "diag", {"w": 2.5}),
-        ("steps", {}, "blobs", {"size": 8}),
-        ("heart", {}, "mirror", {"size": 7}),
-        ("comb", {}, "hbands", {"k": 2}),
-        ("diamond", {"band": 2}, "rings", {"w": 1.7}),
-        ("face", {}, "blobs", {"size": 7}),
-        ("pyramid", {"low": 3}, "diag", {"w": 2.0}),
-        ("flat", {}, "blobs", {"size": 6}),
-        ("arch", {}, "vbands", {"w": 2.0}),
-        ("ring", {}, "rings", {"w": 1.5}),
-        ("steps", {"flip": True}, "checker", {"k": 2, "w": 2.5}),
-        ("wave", {"amp": 0.3, "freq": 1.6}, "mirror", {"size": 6}),
-        ("pillars", {"band": 3}, "hbands", {"k": 3}),
-        ("valley", {"mid": 0.35}, "blobs", {"size": 6}),
-        ("heart", {}, "diag", {"w": 2.0, "slope": -0.5}),
-        ("diamond", {"band": 3}, "blobs", {"size": 6}),
-        ("comb", {}, "mirror", {"size": 5}),
-        ("face", {}, "checker", {"k": 2, "w": 2.0}),
-        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}, "blobs", {"size": 6}),
-        ("wave", {"amp": 0.35, "freq": 2.2}, "blobs", {"size": 5}),
-        ("flat", {}, "mirror", {"size": 5}),
+        ("flat", {}), ("pyramid", {"low": 2}), ("heart", {}), ("valley", {"mid": 0.5}),
+        ("wave", {"amp": 0.25}), ("steps", {}), ("face", {}), ("comb", {}), ("diamond", {"band": 2}),
+        ("arch", {}), ("pyramid", {"low": 3}), ("ring", {}), ("wave", {"amp": 0.3, "freq": 1.6}),
+        ("heart", {}), ("steps", {"flip": True}), ("pillars", {"band": 3}), ("valley", {"mid": 0.35}),
+        ("face", {}), ("diamond", {"band": 3}), ("comb", {}), ("arch", {}),
+        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}), ("wave", {"amp": 0.35, "freq": 2.2}),
+        ("ring", {}), ("heart", {}),
     ],
     "Icemount": [
-        ("pyramid", {"low": 3}, "hbands", {"k": 2}),  # 1 frozen balls
-        ("flat", {}, "vbands", {"w": 2.5}),
-        ("valley", {"mid": 0.45}, "blobs", {"size": 8}),
-        ("diamond", {"band": 2}, "rings", {"w": 1.8}),
-        ("steps", {}, "diag", {"w": 2.5}),
-        ("face", {}, "mirror", {"size": 7}),
-        ("comb", {}, "checker", {"k": 2, "w": 2.5}),
-        ("wave", {"amp": 0.3}, "blobs", {"size": 7}),
-        ("pillars", {"band": 3}, "hbands", {"k": 2}),
-        ("heart", {}, "mirror", {"size": 6}),
-        ("ring", {}, "rings", {"w": 1.5}),
-        ("arch", {}, "diag", {"w": 2.0}),
-        ("flat", {}, "blobs", {"size": 6}),
-        ("pyramid", {"low": 2}, "checker", {"k": 2, "w": 2.0}),
-        ("valley", {"mid": 0.35}, "diag", {"w": 2.0, "slope": -0.5}),
-        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}, "blobs", {"size": 6}),
-        ("wave", {"amp": 0.35, "freq": 1.8}, "mirror", {"size": 6}),
-        ("diamond", {"band": 3}, "blobs", {"size": 5}),
-        ("steps", {"flip": True}, "blobs", {"size": 6}),
-        ("face", {}, "checker", {"k": 2, "w": 2.0}),
-        ("comb", {}, "blobs", {"size": 5}),
-        ("heart", {}, "blobs", {"size": 5}),
-        ("valley", {"mid": 0.3}, "blobs", {"size": 5}),
-        ("ring", {}, "blobs", {"size": 5}),
-        ("wave", {"amp": 0.4, "freq": 1.8}, "blobs", {"size": 5}),
+        ("pyramid", {"low": 3}), ("flat", {}), ("valley", {"mid": 0.45}), ("diamond", {"band": 2}),
+        ("steps", {}), ("face", {}), ("comb", {}), ("wave", {"amp": 0.3}), ("pillars", {"band": 3}),
+        ("heart", {}), ("ring", {}), ("arch", {}), ("flat", {}), ("pyramid", {"low": 2}),
+        ("valley", {"mid": 0.35}), ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}),
+        ("wave", {"amp": 0.35, "freq": 1.8}), ("diamond", {"band": 3}), ("steps", {"flip": True}),
+        ("face", {}), ("comb", {}), ("heart", {}), ("valley", {"mid": 0.3}), ("ring", {}),
+        ("arch", {}),
     ],
     "Swamp": [
-        ("valley", {"mid": 0.5}, "vbands", {"w": 3.0}),  # 1 swirls
-        ("flat", {}, "blobs", {"size": 8}),
-        ("pillars", {"band": 3}, "hbands", {"k": 2}),
-        ("wave", {"amp": 0.3}, "diag", {"w": 2.5}),
-        ("face", {}, "mirror", {"size": 7}),
-        ("pyramid", {"low": 3}, "blobs", {"size": 7}),
-        ("comb", {}, "checker", {"k": 2, "w": 2.5}),
-        ("diamond", {"band": 2}, "rings", {"w": 1.6}),
-        ("steps", {}, "blobs", {"size": 6}),
-        ("heart", {}, "mirror", {"size": 6}),
-        ("arch", {}, "hbands", {"k": 2}),
-        ("valley", {"mid": 0.35}, "diag", {"w": 2.0}),
-        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}, "mirror", {"size": 6}),
-        ("ring", {}, "rings", {"w": 1.5}),
-        ("wave", {"amp": 0.35, "freq": 1.8}, "blobs", {"size": 6}),
-        ("flat", {}, "checker", {"k": 2, "w": 2.0}),
-        ("face", {}, "blobs", {"size": 5}),
-        ("pyramid", {"low": 2}, "mirror", {"size": 5}),
-        ("pillars", {"band": 3, "width": 1.5, "gap": 1.5, "off": 0.75}, "blobs", {"size": 6}),
-        ("diamond", {"band": 3}, "blobs", {"size": 5}),
-        ("steps", {"flip": True}, "diag", {"w": 2.0, "slope": -0.5}),
-        ("comb", {}, "blobs", {"size": 5}),
-        ("heart", {}, "blobs", {"size": 5}),
-        ("valley", {"mid": 0.3}, "mirror", {"size": 5}),
-        ("wave", {"amp": 0.4, "freq": 2.4}, "blobs", {"size": 4}),
+        ("valley", {"mid": 0.5}), ("flat", {}), ("pillars", {"band": 3}), ("wave", {"amp": 0.3}),
+        ("face", {}), ("pyramid", {"low": 3}), ("comb", {}), ("diamond", {"band": 2}), ("steps", {}),
+        ("heart", {}), ("arch", {}), ("valley", {"mid": 0.35}),
+        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}), ("ring", {}),
+        ("wave", {"amp": 0.35, "freq": 1.8}), ("flat", {}), ("face", {}), ("pyramid", {"low": 2}),
+        ("pillars", {"band": 3, "width": 1.5, "gap": 1.5, "off": 0.75}), ("diamond", {"band": 3}),
+        ("steps", {"flip": True}), ("comb", {}), ("heart", {}), ("valley", {"mid": 0.3}),
+        ("wave", {"amp": 0.4, "freq": 2.4}),
     ],
     "Ocean": [
-        ("flat", {}, "vbands", {"w": 1.5}),           # 1 time bombs
-        ("wave", {"amp": 0.3}, "hbands", {"k": 2}),
-        ("pillars", {"band": 3}, "blobs", {"size": 7}),
-        ("valley", {"mid": 0.45}, "mirror", {"size": 7}),
-        ("diamond", {"band": 2}, "rings", {"w": 1.5}),
-        ("face", {}, "blobs", {"size": 7}),
-        ("pyramid", {"low": 3}, "diag", {"w": 2.0}),
-        ("comb", {}, "blobs", {"size": 7}),
-        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}, "hbands", {"k": 2}),
-        ("heart", {}, "blobs", {"size": 6}),
-        ("wave", {"amp": 0.35, "freq": 1.6}, "checker", {"k": 2, "w": 2.0}),
-        ("steps", {}, "mirror", {"size": 6}),
-        ("arch", {}, "blobs", {"size": 6}),
-        ("ring", {}, "rings", {"w": 1.4}),
-        ("pillars", {"band": 3, "width": 1.5, "gap": 1.5, "off": 0.75}, "diag", {"w": 2.0}),
-        ("valley", {"mid": 0.35}, "blobs", {"size": 5}),
-        ("diamond", {"band": 3}, "mirror", {"size": 5}),
-        ("face", {}, "checker", {"k": 2, "w": 2.0}),
-        ("pyramid", {"low": 2}, "blobs", {"size": 5}),
-        ("pillars", {"band": 4}, "blobs", {"size": 5}),
-        ("wave", {"amp": 0.4, "freq": 2.0}, "mirror", {"size": 5}),
-        ("heart", {}, "diag", {"w": 1.5}),
-        ("steps", {"flip": True}, "blobs", {"size": 5}),
-        ("pillars", {"band": 3, "width": 2.0, "gap": 1.0, "off": 0.5}, "mirror", {"size": 4}),
-        ("diamond", {"band": 3}, "blobs", {"size": 4}),
+        ("flat", {}), ("wave", {"amp": 0.3}), ("pillars", {"band": 3}), ("valley", {"mid": 0.45}),
+        ("diamond", {"band": 2}), ("face", {}), ("pyramid", {"low": 3}), ("comb", {}),
+        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}), ("heart", {}),
+        ("wave", {"amp": 0.35, "freq": 1.6}), ("steps", {}), ("arch", {}), ("ring", {}),
+        ("pillars", {"band": 3, "width": 1.5, "gap": 1.5, "off": 0.75}), ("valley", {"mid": 0.35}),
+        ("diamond", {"band": 3}), ("face", {}), ("pyramid", {"low": 2}), ("pillars", {"band": 4}),
+        ("wave", {"amp": 0.4, "freq": 2.0}), ("heart", {}), ("steps", {"flip": True}),
+        ("pillars", {"band": 3, "width": 2.0, "gap": 1.0, "off": 0.5}), ("diamond", {"band": 3}),
     ],
     "Volcano": [
-        ("pyramid", {"low": 3}, "vbands", {"w": 1.5}),  # 1 every special
-        ("flat", {}, "blobs", {"size": 7}),
-        ("pillars", {"band": 3}, "hbands", {"k": 2}),
-        ("wave", {"amp": 0.3}, "mirror", {"size": 7}),
-        ("valley", {"mid": 0.45}, "blobs", {"size": 6}),
-        ("diamond", {"band": 2}, "rings", {"w": 1.5}),
-        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}, "diag", {"w": 2.0}),
-        ("face", {}, "mirror", {"size": 6}),
-        ("comb", {}, "blobs", {"size": 6}),
-        ("pyramid", {"low": 2}, "checker", {"k": 2, "w": 2.0}),
-        ("wave", {"amp": 0.3, "freq": 1.2}, "blobs", {"size": 6}),
-        ("heart", {}, "mirror", {"size": 5}),
-        ("steps", {}, "blobs", {"size": 5}),
-        ("arch", {}, "diag", {"w": 1.5}),
-        ("pillars", {"band": 4}, "mirror", {"size": 5}),
-        ("ring", {}, "blobs", {"size": 5}),
-        ("valley", {"mid": 0.3}, "blobs", {"size": 5}),
-        ("pillars", {"band": 3, "width": 2.0, "gap": 1.0, "off": 0.5}, "checker", {"k": 2, "w": 2.0}),
-        ("diamond", {"band": 3}, "mirror", {"size": 4}),
-        ("wave", {"amp": 0.4, "freq": 2.2}, "blobs", {"size": 4}),
-        ("pillars", {"band": 4, "width": 1.5, "gap": 1.5}, "blobs", {"size": 4}),
-        ("face", {}, "blobs", {"size": 4}),
-        ("pillars", {"band": 3, "width": 2.0, "gap": 1.0}, "mirror", {"size": 4}),
-        ("pyramid", {"low": 2}, "blobs", {"size": 4}),
-        ("diamond", {"band": 4}, "blobs", {"size": 4}),
+        ("pyramid", {"low": 3}), ("flat", {}), ("pillars", {"band": 3}), ("wave", {"amp": 0.3}),
+        ("valley", {"mid": 0.45}), ("diamond", {"band": 2}),
+        ("pillars", {"band": 4, "width": 2.0, "gap": 1.0}), ("face", {}), ("comb", {}),
+        ("pyramid", {"low": 2}), ("wave", {"amp": 0.3, "freq": 1.2}), ("heart", {}), ("steps", {}),
+        ("arch", {}), ("pillars", {"band": 4}), ("ring", {}), ("valley", {"mid": 0.3}),
+        ("pillars", {"band": 3, "width": 2.0, "gap": 1.0, "off": 0.5}), ("diamond", {"band": 3}),
+        ("wave", {"amp": 0.4, "freq": 2.2}), ("pillars", {"band": 4, "width": 1.5, "gap": 1.5}),
+        ("face", {}), ("pillars", {"band": 3, "width": 2.0, "gap": 1.0}), ("pyramid", {"low": 2}),
+        ("diamond", {"band": 4}),
     ],
 }
 
@@ -445,20 +410,20 @@ DESIGNS = {
 # there to level 25 (lo, hi). Intro levels get their own, gentler counts below.
 SPECIAL_PLAN = {
     "Forest": {},
-    "Desert": {"needle": (1, 1, 2), "cobweb": (2, 2, 6), "ice": (3, 2, 7), "poison": (4, 1, 3)},
-    "Icemount": {"frozen": (1, 1, 3), "ice": (1, 3, 8), "needle": (2, 1, 2), "cobweb": (4, 1, 3),
+    "Desert": {"needle": (1, 1, 2), "cobweb": (2, 2, 6), "ice": (3, 2, 6), "poison": (4, 1, 3)},
+    "Icemount": {"frozen": (1, 1, 3), "ice": (1, 3, 7), "needle": (2, 1, 2), "cobweb": (4, 1, 3),
                  "poison": (6, 1, 3)},
-    "Swamp": {"swirl": (1, 1, 3), "cobweb": (1, 3, 8), "poison": (2, 2, 4), "needle": (4, 1, 2),
+    "Swamp": {"swirl": (1, 1, 3), "cobweb": (1, 3, 7), "poison": (2, 2, 4), "needle": (4, 1, 2),
               "ice": (3, 2, 5), "frozen": (8, 1, 2)},
     "Ocean": {"bomb": (1, 1, 2), "swirl": (2, 1, 3), "needle": (3, 1, 3), "cobweb": (1, 2, 5),
-              "poison": (2, 1, 3), "ice": (1, 2, 6), "frozen": (4, 1, 3)},
+              "poison": (2, 1, 3), "ice": (1, 2, 5), "frozen": (4, 1, 2)},
     "Volcano": {"bomb": (1, 1, 3), "poison": (1, 2, 4), "needle": (1, 1, 3), "swirl": (1, 1, 2),
                 "cobweb": (1, 2, 5), "ice": (1, 2, 5), "frozen": (1, 1, 2)},
 }
 INTRO_COUNTS = {
     ("Desert", 1): {"needle": 2},
     ("Desert", 2): {"cobweb": 5, "needle": 1},
-    ("Desert", 3): {"ice": 7, "cobweb": 2},
+    ("Desert", 3): {"ice": 6, "cobweb": 2},
     ("Desert", 4): {"poison": 3, "ice": 2},
     ("Icemount", 1): {"frozen": 2},
     ("Swamp", 1): {"swirl": 2, "cobweb": 2},
@@ -482,7 +447,7 @@ def lerp(a, b, u):
 def level_rows(story, level):
     lo, hi = STORY_PLAN[story]["rows"]
     rows = round(lerp(lo, hi, (level - 1) / 24.0))
-    # Every fifth level is a short breather; the one before it a little taller.
+    # Every fifth level is a short breather.
     if level % 5 == 0:
         rows -= 2
     if story == "Forest" and level == 7:
@@ -502,77 +467,86 @@ def palette(story, level, n):
     # Stories before the sixth animal arrives draw from the first five; the order rotates so
     # every animal gets its turn in the small palettes.
     pool = list(range(6)) if n == 6 else list(range(5))
-    rng = random.Random(1000 + STORIES.index(story) * 100 + level)
     start = (level * 2 + STORIES.index(story)) % len(pool)
     rotated = pool[start:] + pool[:start]
     chosen = rotated[:n]
     if story == "Ocean" and level == 6:
         chosen = [5] + [c for c in rotated if c != 5][: n - 1]  # the pig's first board
-    rng.shuffle(chosen)
     return chosen
 
 
-def special_counts(story, level):
+def patch_mean(story, level, hardness=0):
+    return max(1.6, lerp(*STORY_PLAN[story]["patch"], (level - 1) / 24.0) - 0.35 * hardness)
+
+
+def patch_sizes(story, level, hardness=0):
+    mean = patch_mean(story, level, hardness)
+    if level % 5 == 0:
+        mean += 0.5
+    lo = max(1, int(mean) - 1)
+    return [s for s in range(lo, int(mean) + 3) if abs(s - mean) <= 1.5] or [int(round(mean))]
+
+
+def group_limit(story, level, hardness=0):
+    # The largest one-animal group a board starts with: about two patches.
+    return int(round(2 * patch_mean(story, level, hardness))) + 1
+
+
+def special_counts(story, level, hardness=0):
     if (story, level) in INTRO_COUNTS:
         return dict(INTRO_COUNTS[(story, level)])
+    # An easier step has fewer bubbles, and fewer specials with them (one of each kind stays).
+    scale = min(1.0, 1 + 0.15 * hardness)
     counts = {}
     for kind, (first, lo, hi) in SPECIAL_PLAN[story].items():
         if level < first:
             continue
         u = (level - first) / max(1, 25 - first)
-        counts[kind] = int(round(lerp(lo, hi, u)))
+        counts[kind] = max(1, int(round(lerp(lo, hi, u) * scale)))
     return counts
 
 
-# Bubbles a level may start with (level 1 and level 25 of each story), and the share of
-# cells recoloured at random to break up the patterns' large groups.
-BUDGET = {"Forest": (45, 80), "Desert": (55, 100), "Icemount": (65, 115), "Swamp": (75, 130),
-          "Ocean": (85, 145), "Volcano": (95, 160)}
-NOISE = {"Forest": (0.0, 0.08), "Desert": (0.04, 0.12), "Icemount": (0.08, 0.15),
-         "Swamp": (0.1, 0.18), "Ocean": (0.1, 0.2), "Volcano": (0.12, 0.22)}
-
-
-def build_board(story, level):
+def build_board(story, level, variant, hardness=0):
+    """`variant` draws other patches and specials; `hardness` (0 the plan, 1, 2 ... harder,
+    -1, -2 ... easier) adds rows and bubbles and makes the patches smaller, for the tuning against the bot."""
     # A dense shape is made shorter until it fits the level's bubble budget, so the tall
     # boards of the late levels are the open ones (strands, arches, pyramids).
-    u = (level - 1) / 24.0
-    budget = lerp(*BUDGET[story], u)
-    H = level_rows(story, level)
+    budget = lerp(*STORY_PLAN[story]["budget"], (level - 1) / 24.0) * (1 + 0.12 * hardness)
+    H = max(6, level_rows(story, level) + hardness)
+    if story == "Forest" and level <= 5:
+        H = min(H, 10)
     while True:
-        board = build_board_rows(story, level, H, lerp(*NOISE[story], u))
+        board = build_board_rows(story, level, H, variant, hardness)
         if len(board[0]) <= budget or H <= 6:
             return board
         H -= 1
 
 
-def build_board_rows(story, level, H, noise):
-    shape_name, sp, col_name, cp = DESIGNS[story][level - 1]
+def build_board_rows(story, level, H, variant, hardness=0):
+    shape_name, sp = SHAPE_PLAN[story][level - 1]
     n = level_colours(story, level)
-    rng = random.Random(STORIES.index(story) * 1000 + level * 7 + 1)
+    rng = random.Random(STORIES.index(story) * 100003 + level * 1009 + variant * 7 + hardness * 100 + 1)
     pal = palette(story, level, n)
     inside = SHAPES[shape_name](sp)
-    cp = dict(cp)
-    cp["_H"] = H
-    colour_at = COLOURINGS[col_name](cp, n, rng)
     top = H - 1
     cells = {}
     for r in range(H):
         t = top - r
         for c in range(row_width(r)):
-            x = x_of(r, c)
-            if t == 0 or inside(t, x, H):
-                k = colour_at(t, x)
-                if rng.random() < noise:
-                    k = rng.randrange(n)
-                cells[(r, c)] = [pal[k], 9]
-    connect_floating(cells, top, pal[0])
+            if t == 0 or inside(t, x_of(r, c), H):
+                cells[(r, c)] = None
+    connect_floating(cells, top)
     if not any(r == 0 for r, _ in cells):
         raise SystemExit("%s %d: the shape does not reach row 0" % (story, level))
-    place_specials(cells, top, special_counts(story, level), rng)
-    return cells, top, shape_name, col_name, n
+    colour = colour_patches(cells, grow_patches(cells, patch_sizes(story, level, hardness), rng), pal, rng,
+                            shape_name in SYMMETRIC)
+    break_big_groups(colour, pal, group_limit(story, level, hardness), rng)
+    cells = {k: [colour[k], 9] for k in cells}
+    place_specials(cells, top, special_counts(story, level, hardness), rng)
+    return cells, top, shape_name, n, hardness
 
 
-def connect_floating(cells, top, colour):
+def connect_floating(cells, top):
     """Fills in above any cell the shape left hanging in the air, so that thin tips of a
     shape keep their place instead of being cut away."""
     while True:
@@ -585,8 +559,7 @@ def connect_floating(cells, top, colour):
         above.sort(key=lambda n: abs(x_of(*n) - 4))
         if above[0] in cells:
             raise SystemExit("cannot connect row %d column %d" % (r, c))
-        # The new cell takes the colour of the one it holds, so the colour patch stays whole.
-        cells[above[0]] = list(cells[(r, c)])
+        cells[above[0]] = None
 
 
 def is_colour(codes):
@@ -641,22 +614,61 @@ def token(codes):
     return {6: "po", 7: "tb", 10: "fr", 11: "nd", 12: "sw"}[codes[0]]
 
 
-NAMES = {
-    "flat": "Curtain", "pyramid": "Hanging pyramid", "valley": "Valley", "wave": "Waves",
-    "pillars": "Strands", "steps": "Staircase", "diamond": "Diamond", "face": "Animal face",
-    "heart": "Heart", "ring": "Ring", "arch": "The letter A", "comb": "Comb",
-}
-COLOUR_NAMES = {
-    "hbands": "level stripes", "vbands": "upright stripes", "diag": "slanted stripes",
-    "checker": "blocks", "rings": "rings", "blobs": "patches", "mirror": "mirrored patches",
-}
+# ---- the bot in the loop -------------------------------------------------------------------
+
+def target_weak_rate(story, level):
+    """How often the weak player should win: near certain at the start of Forest, a real
+    challenge late in Volcano; each story starts a little below where the one before began
+    and falls over its 25 levels, with a breather every fifth level."""
+    s = STORIES.index(story)
+    start, end = 1.0 - 0.07 * s, 0.88 - 0.1 * s
+    if story == "Forest" and level <= 5:
+        return 1.0
+    rate = lerp(start, end, (level - 1) / 24.0)
+    if level % 5 == 0:
+        rate += 0.08
+    return min(1.0, rate)
 
 
-def render(story, level):
-    cells, top, shape_name, col_name, n = build_board(story, level)
-    kinds = special_counts(story, level)
+def measure(cells, strong_seeds, weak_seeds):
+    import playtest
+    cells = {(r + LANDING_ROWS, c): v for (r, c), v in cells.items()}  # as the file draws it
+    strong = [playtest.play(cells, s, "strong") for s in range(strong_seeds)]
+    if not all(r["won"] for r in strong):
+        return None
+    weak = [playtest.play(cells, 100 + s, "weak") for s in range(weak_seeds)]
+    return dict(three=sum(r["stars"] == 3 for r in strong), shots=max(r["shots"] for r in strong),
+                weak=sum(r["won"] for r in weak) / float(weak_seeds))
+
+
+def design(args):
+    """Tries variants of one level's colouring and specials and keeps the one the quick
+    player finds closest to its target: always won by the strong player with some shots
+    to spare, three stars on some play, and the weak player's win rate near the curve."""
+    story, level, tries = args
+    target = target_weak_rate(story, level)
+    best, best_key = None, None
+    for variant in range(tries):
+        board = build_board(story, level, variant)
+        m = measure(board[0], 4, 8)
+        if m is None:
+            continue
+        key = (m["three"] == 0, m["shots"] > 50, abs(m["weak"] - target))
+        if best_key is None or key < best_key:
+            best, best_key = (variant, board, m), key
+        if key[0] is False and key[1] is False and key[2] <= 0.13:
+            break
+    if best is None:
+        best = (0, build_board(story, level, 0), None)
+    return story, level, best
+
+
+def render(story, level, board, note=None):
+    cells, top, shape_name, n = board[:4]
+    kinds = special_counts(story, level, board[4] if len(board) > 4 else 0)
+    style = "mirrored patches" if shape_name in SYMMETRIC else "patches"
     lines = ["# %s %d: %s in %s, %d rows, %d colours." %
-             (story, level, NAMES[shape_name], COLOUR_NAMES[col_name], top + 1, n)]
+             (story, level, NAMES[shape_name], style, top + 1, n)]
     intro = INTRODUCES.get((story, level))
     if intro:
         lines.append("# Introduces: %s (hint picture dialog_%d_%d.png)." %
@@ -666,8 +678,10 @@ def render(story, level):
     specials = ", ".join("%d %s" % (v, k) for k, v in sorted(kinds.items()) if v)
     if specials:
         lines.append("# Specials: %s." % specials)
+    if note:
+        lines.append("# " + note)
     lines += ["story %s" % story, "level %d" % level,
-              "title %s, %s" % (NAMES[shape_name], COLOUR_NAMES[col_name]),
+              "title %s, %s" % (NAMES[shape_name], style),
               "bottom %d" % LANDING_ROWS, "board"]
     for r in range(top, -1, -1):
         toks = [token(cells[(r, c)]) if (r, c) in cells else "." for c in range(row_width(r))]
@@ -677,17 +691,30 @@ def render(story, level):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    out_dir = argv[1]
-    stories = argv[2:] or STORIES
-    for story in stories:
-        os.makedirs(os.path.join(out_dir, story), exist_ok=True)
-        for level in range(1, 26):
-            path = os.path.join(out_dir, story, "%s_%d.txt" % (story, level))
+    import argparse
+    import multiprocessing
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("out_dir")
+    ap.add_argument("stories", nargs="*", default=STORIES)
+    ap.add_argument("--levels", default="1-25", help="a range of levels, e.g. 3-7")
+    ap.add_argument("--tries", type=int, default=8, help="variants tried per level")
+    ap.add_argument("--jobs", type=int, default=4)
+    a = ap.parse_args(argv[1:])
+    lo, _, hi = a.levels.partition("-")
+    levels = range(int(lo), int(hi or lo) + 1)
+    work = [(s, l, a.tries) for s in a.stories for l in levels]
+    with multiprocessing.Pool(a.jobs) as pool:
+        for story, level, (variant, board, m) in pool.imap(design, work):
+            os.makedirs(os.path.join(a.out_dir, story), exist_ok=True)
+            path = os.path.join(a.out_dir, story, "%s_%d.txt" % (story, level))
+            note = None
+            if m:
+                note = ("Variant %d; the quick player (playtest.py): strong won 4/4, three stars %d/4,"
+                        " weak won %d%% (aim %d%%)." % (variant, m["three"], round(100 * m["weak"]),
+                                                        round(100 * target_weak_rate(story, level))))
             with open(path, "w", newline="\n") as f:
-                f.write(render(story, level))
+                f.write(render(story, level, board, note))
+            print("%s %d: variant %d %s" % (story, level, variant, m), flush=True)
     return 0
 
 
