@@ -21,18 +21,21 @@ import design_levels as dl  # noqa: E402
 import playtest  # noqa: E402
 
 
-def write_variant(work, variant, hardness, levelc, stories, compile_them=True):
-    """Writes and compiles all levels of one variant; with `compile_them` false (reusing an
-    earlier run) the sources already there are kept, since they are what the bot played."""
+def write_variant(work, variant, hardness, levelc, stories, compile_them=True, only=None):
+    """Writes and compiles all levels of one variant (or the (story, level) pairs of `only`);
+    with `compile_them` false (reusing an earlier run) the sources already there are kept,
+    since they are what the bot played."""
     root = os.path.join(work, "v%d_h%+d" % (variant, hardness))
     if not compile_them:
         return root, {(story, level): os.path.join(root, "src", story, "%s_%d.txt" % (story, level))
-                      for story in stories for level in range(1, 26)}
+                      for story in stories for level in range(1, 26) if not only or (story, level) in only}
     boards = {}
     for story in stories:
         os.makedirs(os.path.join(root, "src", story), exist_ok=True)
         os.makedirs(os.path.join(root, "xml", story), exist_ok=True)
         for level in range(1, 26):
+            if only and (story, level) not in only:
+                continue
             board = dl.build_board(story, level, variant, hardness)
             src = os.path.join(root, "src", story, "%s_%d.txt" % (story, level))
             boards[(story, level)] = src
@@ -131,8 +134,13 @@ def main(argv):
     ap.add_argument("--reuse", action="store_true", help="keep the bot reports already in --work")
     ap.add_argument("--select-only", action="store_true",
                     help="with --reuse: choose among the variants already measured, run nothing")
+    ap.add_argument("--levels", default="",
+                    help="only these levels, as Story:level pairs separated by commas (Desert:19,Swamp:3)")
     ap.add_argument("stories", nargs="*", default=dl.STORIES)
     a = ap.parse_args(argv[1:])
+    only = {(p.split(":")[0], int(p.split(":")[1])) for p in a.levels.split(",") if p}
+    if only:
+        a.stories = sorted({story for story, _ in only}, key=dl.STORIES.index)
     measured = {}
     for variant in range(a.variants):
         for hardness in range(a.hardness_from, a.hardness):
@@ -140,7 +148,7 @@ def main(argv):
             if a.select_only and not os.path.exists(os.path.join(a.work, "v%d_h%+d" % (variant, hardness),
                                                                  "report-weak", "levels.csv")):
                 continue
-            root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories, not (a.reuse and done))
+            root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories, not (a.reuse and done), only)
             figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env, a.reuse)
             for key, board in boards.items():
                 if key in figures:
