@@ -12,6 +12,7 @@ public:
 };
 
 // The sink stays the caller's; nullptr (the start) means the host has no such
-// method, as on the desktop, headless and in the browser.
+// method, as on the desktop and headless; the Android host installs one that
+// calls its activity, the browser one that hands the events to the page.
 void setNativeEventSink(NativeEventSink* sink);
 NativeEventSink* getNativeEventSink();

@@ -44,7 +44,7 @@ EM_JS(int, ba_audio_open, (), {
             function(buffer) { a.decodedFiles.push(path); return buffer; },
             function(err) {
                 ++a.failed;
-                console.warn('bubble-ark: cannot decode ' + path + ' (' + err + ')');
+                console.warn('audio: cannot decode ' + path + ' (' + err + ')');
                 return null;
             });
         return a.buffers[path];
