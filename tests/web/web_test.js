@@ -141,6 +141,40 @@ async function storageSettled(page) {
 
 // Installed in every page of the test: the pixels of a PNG the page can load,
 // on a 2-D canvas that can also take other pixels back out as a PNG.
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+// Every file the game keeps in its writable directory (IndexedDB), path to a
+// digest of its bytes: settings, both progress files and the user database.
+async function savedFiles(page) {
+  return page.evaluate(() => {
+    const out = {};
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const p = dir + '/' + name;
+        if (FS.isDir(FS.stat(p).mode)) { walk(p); continue; }
+        const bytes = FS.readFile(p);
+        let h = 2166136261;
+        for (let i = 0; i < bytes.length; ++i) h = Math.imul(h ^ bytes[i], 16777619) >>> 0;
+        out[p] = `${bytes.length}:${h.toString(16)}`;
+      }
+    };
+    walk(Module.baStorage.dir);
+    return out;
+  });
+}
+
+function sameFiles(before, after, when) {
+  for (const name of ['UserDefault.xml', 'storyConfig.xml', 'levelConfig.xml', 'UserData.db']) {
+    expect(Object.keys(before).some((p) => p.endsWith('/' + name)), `${name} was never saved`);
+  }
+  for (const [p, digest] of Object.entries(before)) {
+    expect(after[p] === digest, `${when}: ${p} is ${after[p] || 'gone'}, was ${digest}`);
+  }
+}
+
 function installPixelReader() {
   window.__pngPixels = async (url) => {
     const img = new Image();
@@ -214,10 +248,6 @@ async function main() {
       console.log(`FAIL - ${name}: ${e.message}`);
     }
   }
-  function expect(cond, what) {
-    if (!cond) throw new Error(what);
-  }
-
   const page = browser.pages()[0] || await browser.newPage();
   watch(page, 'play');
 
@@ -282,7 +312,7 @@ async function main() {
     await page.waitForTimeout(300);
   });
 
-  await check('a prop used in a level is saved, survives a reload and a browser restart', async () => {
+  await check('a prop used in a level is saved; it, the settings and both progress files survive a reload and a browser restart', async () => {
     // From the pause dialog's back press we are on the way to level selection.
     await waitUntil(async () => (await eventCount(page, 3)) > 1, 10000, 'level selection');
     await tapUntilEvent(page, kLevel1, 4);
@@ -298,11 +328,13 @@ async function main() {
     await setPageHidden(page, true);
     await waitUntil(() => storageSettled(page), 10000, 'the save to reach IndexedDB');
     expect(logLines.some((l) => l.includes('database save data')), 'the background trip saved no user data');
+    const saved = await savedFiles(page);
 
     await page.reload();
     await waitForEvent(page, 1, 40000);
     let after = (await state(page)).counters.bomb;
     expect(after === before - 1, `after a reload the bomb count is ${after}, not ${before - 1}`);
+    sameFiles(saved, await savedFiles(page), 'after a reload');
 
     await browser.close();
     browser = await launch(opts, profile);
@@ -312,6 +344,7 @@ async function main() {
     await waitForEvent(again, 1, 40000);
     after = (await state(again)).counters.bomb;
     expect(after === before - 1, `after a browser restart the bomb count is ${after}, not ${before - 1}`);
+    sameFiles(saved, await savedFiles(again), 'after a browser restart');
   });
 
   await check('a level frame matches the native headless screenshot of the same level and clock', async () => {
