@@ -187,13 +187,21 @@ const TableSpec kEquipmentSpec = {kEquipmentTable, kCreateEquipmentTable,
 
 // The saves write the row whose id is 0. A damaged file whose first row has
 // another id (or NULL) would have every later save change nothing, so the row
-// just read is given id 0 now.
-void claimFirstRow(SqlConnection& db, const SqlTable& table, const char* name) {
+// just read is given id 0 now. false: the claim failed or took no row (a page
+// SQLite cannot see is damaged does that without an error), so saves of this
+// table would change nothing either and the table is not saved in this run.
+bool claimFirstRow(SqlConnection& db, const SqlTable& table, const char* name) {
     const SqlTable::Cell& id = table.rows[0][static_cast<size_t>(table.columnIndex("id"))];
-    if (id && *id == "0") return;
+    if (id && *id == "0") return true;
     log("database %s: the row read has id %s, not 0: it becomes row 0", name, cellText(id));
-    runLogged(db, std::string("UPDATE ") + name + " SET id = 0 WHERE rowid = (SELECT rowid FROM " + name + " LIMIT 1)",
-              "database update data error:%s");
+    if (runLogged(db, std::string("UPDATE ") + name + " SET id = 0 WHERE rowid = (SELECT rowid FROM " + name +
+                          " LIMIT 1)",
+                  "database update data error:%s") &&
+        db.changes() > 0)
+        return true;
+    log("database %s: its row could not become row 0 (the file may be damaged): its values are read but not saved",
+        name);
+    return false;
 }
 
 // false: the select failed and the load stops; `ready` says whether the row is in memory.
@@ -212,8 +220,7 @@ bool readTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
     }
     if (!hasColumns(table, spec.name, spec.columns)) return true;
     spec.readRow(table);
-    claimFirstRow(db, table, spec.name);
-    ready = true;
+    ready = claimFirstRow(db, table, spec.name);
     return true;
 }
 

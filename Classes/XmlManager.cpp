@@ -120,8 +120,11 @@ bool saveProgress(TiXmlDocument& doc, const char* name) {
 }
 
 // The buffer keeps at most 254 characters; a longer picture name is cut, which
-// simply finds no sprite frame later.
-void copyName(char (&buffer)[255], const std::string& name, int story) {
+// simply finds no sprite frame later. The white space a save lays around a
+// damaged field is no part of the name: the cut counts from the name itself, so
+// it keeps the same characters however often the file was saved.
+void copyName(char (&buffer)[255], const std::string& rawName, int story) {
+    std::string name = trimmedName(rawName);
     if (name.size() >= sizeof buffer)
         engine::log("storyConfig: a picture name of story %d is longer than %zu characters: cut", story,
                     sizeof buffer - 1);

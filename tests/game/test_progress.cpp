@@ -388,6 +388,18 @@ TEST_F(ProgressStore, APictureNameTooLongForItsBufferIsCut) {
     EXPECT_EQ(std::string(xml->m_vStories[0].szTitleImage), name.substr(0, 254));
     EXPECT_TRUE(log.contains("longer than 254"));
     EXPECT_STREQ(xml->m_vStories[0].szOpenImage, "story_open_1.png");
+
+    // A field that holds more than its text is laid out on lines of its own by
+    // every save; the cut keeps the same 254 characters of the name all the same.
+    writeFile(dir + "storyConfig.xml", replaceAfter(shipped("storyConfig.xml"), "<Story", 1, "story_title_1.png",
+                                                    name + "<!-- note -->"));
+    xml->m_iCurStory = 2;
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(xml->SetStoryInfo());
+        EXPECT_EQ(std::string(xml->m_vStories[0].szTitleImage), name.substr(0, 254));
+        ASSERT_TRUE(xml->openTheStory());
+    }
 }
 
 // Names are bytes: one that is no valid UTF-8 (a lead byte before a quote or a

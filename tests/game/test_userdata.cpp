@@ -196,6 +196,17 @@ std::vector<BrokenCase> brokenCases() {
          {"database T_UserData: the row read has id NULL, not 0: it becomes row 0",
           "database T_EquipmentData: the row read has id 3, not 0: it becomes row 0"},
          {"insert INSERT"}, 500, true, true, {"0|4242|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
+        {"first row that takes no update",
+         // A damaged page can read and still take no write without any error;
+         // a trigger that drops the update of that row does the same.
+         script(std::string(kCreateBoth) + "INSERT INTO T_UserData VALUES(NULL, 500, 2, 2, 2, 2, 2, 2, 2);" +
+                "INSERT INTO T_EquipmentData VALUES(0, 1, 1, 1, 0);"
+                "CREATE TRIGGER t_stuck BEFORE UPDATE ON T_UserData WHEN OLD.id IS NULL BEGIN SELECT RAISE(IGNORE); END;"),
+         false,
+         {"database T_UserData: the row read has id NULL, not 0: it becomes row 0",
+          "database T_UserData: its row could not become row 0 (the file may be damaged): its values are read but "
+          "not saved"},
+         {"insert INSERT"}, 500, true, true, {"NULL|500|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
         {"user table short of columns",
          script("CREATE TABLE T_UserData (id INTEGER, coin INTEGER); INSERT INTO T_UserData VALUES(0, 500);" +
                 kGoodEquipment),
