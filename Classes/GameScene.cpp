@@ -18,9 +18,10 @@ engine::Scene* createGameScene(int story, int level) {
 
 void loadGameSheets() {
     // Loading a sheet twice is a no-op, so a run that came through the logo
-    // scene pays nothing here.
+    // scene pays nothing here. The title's sheet is not among them: nothing in
+    // play draws from it, and the screens that do load it themselves.
     static const char* const kSheets[] = {
-        "effect/Bomb_Effect.plist",   "source/Start_Source.plist", "game/Game.plist",
+        "effect/Bomb_Effect.plist",   "game/Game.plist",
         "animal/Buff_Source.plist",   "animal/SpriteAnimation.plist",
         "effect/CleanUpEffect.plist", "effect/Effect_Shooter.plist", "effect/Game_Animate.plist",
     };
