@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "Director.h"
 #include "FileUtils.h"
 #include "Image.h"
@@ -52,7 +55,20 @@ void TextureCache::destroyInstance() {
     c->release();
 }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() {
+#if defined(__GLIBC__)
+    // Decoded pictures are megabytes each and live only until their upload. With
+    // the allocator's default, a freed one raises the size it maps separately,
+    // so the next ones land in the heap, whose freed middle is never given back:
+    // the process kept tens of megabytes of dropped pixels. A fixed threshold
+    // maps every large block on its own and unmaps it when freed.
+    static bool s_bThresholdSet = false;
+    if (!s_bThresholdSet) {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        s_bThresholdSet = true;
+    }
+#endif
+}
 
 TextureCache::~TextureCache() {
     {

@@ -1,6 +1,7 @@
 // Window and GLES2 context creation through SDL.
 #include "common/SdlGLContext.h"
 #include <SDL.h>
+#include <cstdlib>
 #include "engine/Log.h"
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -30,6 +31,13 @@ void leakCheckPause() {
     s_bDriverLoaded = true;
 #endif
 }
+// Mesa's software rasteriser starts a worker per core and wakes them all for
+// every draw; the changed rectangles of a 540 x 960 frame are small, so most of
+// that CPU went on the workers waking and waiting for each other (idle play:
+// about 45 % less CPU with two). A value the user set is kept; hardware
+// drivers do not read it.
+void limitSoftwareRasteriserThreads() { setenv("LP_NUM_THREADS", "2", 0); }
+
 void leakCheckResume() {
 #ifdef __SANITIZE_ADDRESS__
     __lsan_enable();
@@ -44,6 +52,7 @@ bool SdlGLContext::open(const char* title, int width, int height, bool visible, 
     close();
     leakCheckPause();
     m_bLeakCheckPaused = true;
+    limitSoftwareRasteriserThreads();  // before the driver is loaded
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
