@@ -110,5 +110,5 @@ for n in 1 2 3 4 5 6 7 8; do bomb+=(frame effect/Bomb_Effect.plist "bomb_effect_
 frames bomb "time bomb explosion" "${bomb[@]}"
 frames scenery "clouds and smoke" frame source/Level_Source.plist Cloud.png frame game/Game.plist yun1.png \
   scale 0.5 frame source/Start_Source.plist BackGround.png \
-  frame game/Game_StoryBackGround3.plist gamebg_story3.png frame game/Game_StoryBackGround6.plist gamebg_story6.png
+  frame game/Game_StoryBackGround.plist gamebg_story3.png frame game/Game_StoryBackGround.plist gamebg_story6.png
 echo "preview: sheets in $OUT"
