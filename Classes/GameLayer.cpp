@@ -11,7 +11,6 @@
 #include "GameContactFilter.h"
 #include "GameGlobals.h"
 #include "GameProgress.h"
-#include "GameScene.h"
 #include "StartLayer.h"
 #include "XmlManager.h"
 #include "engine/ActionInstant.h"
@@ -91,7 +90,6 @@ bool GameLayer::init() {
     Size win = Director::getInstance()->getWinSize();
     if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
     char name[64];
-    loadStoryBackground(m_iStoryIndex + 1);
     std::snprintf(name, sizeof name, "gamebg_story%d.png", m_iStoryIndex + 1);
     m_pBackground = frameSprite(name);
     m_pBackground->setPosition(win.width * 0.5f, win.height * 0.5f);

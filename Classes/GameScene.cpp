@@ -6,7 +6,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 
 engine::Scene* createGameScene(int story, int level) {
     // The current story and level live in the progress store, not in the scene.
@@ -22,23 +21,10 @@ void loadGameSheets() {
     // play draws from it, and the screens that do load it themselves.
     static const char* const kSheets[] = {
         "effect/Bomb_Effect.plist",   "game/Game.plist",
-        "animal/Buff_Source.plist",   "animal/SpriteAnimation.plist",
+        "animal/Buff_Source.plist",   "game/Game_StoryBackGround.plist", "animal/SpriteAnimation.plist",
         "effect/CleanUpEffect.plist", "effect/Effect_Shooter.plist", "effect/Game_Animate.plist",
     };
     for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-}
-
-void loadStoryBackground(int story) {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (int s = 1; s <= 6; ++s) {
-        const std::string base = "game/Game_StoryBackGround" + std::to_string(s);
-        if (s == story) {
-            frames->addSpriteFramesWithFile(base + ".plist");
-        } else {
-            frames->removeSpriteFramesFromFile(base + ".plist");
-            engine::TextureCache::getInstance()->removeTextureForKey(base + ".png");
-        }
-    }
 }
 
 bool writeGameDump(const std::string& path) {

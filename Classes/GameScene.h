@@ -10,12 +10,8 @@ class Scene;
 // Story and level are 1-based; the sheets the screens before it would have
 // loaded are loaded here.
 engine::Scene* createGameScene(int story, int level);
-// Loads the sprite sheets the gameplay scene draws from (all but the story backdrops).
+// Loads the sprite sheets the gameplay scene draws from.
 void loadGameSheets();
-// Loads the backdrop sheet of one story (1-based) and lets go of the other
-// stories' backdrops: each is a whole screen of texture, and a level shows one.
-// A backdrop still on screen keeps its texture until its sprite goes.
-void loadStoryBackground(int story);
 // The running gameplay scene's state as JSON in `path`; false (and a log line)
 // when no gameplay scene runs or the file cannot be written.
 bool writeGameDump(const std::string& path);

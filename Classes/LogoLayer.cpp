@@ -23,7 +23,7 @@ const char* const kLogoSheetTexture = "source/logo_action.png";
 // Loaded while the scene is set up, before anything shows.
 const char* const kSetUpSheets[] = {
     "effect/Bomb_Effect.plist", "source/Start_Source.plist", "game/Game.plist",
-    "animal/Buff_Source.plist",
+    "animal/Buff_Source.plist", "game/Game_StoryBackGround.plist",
 };
 
 // Loaded once the logo is on its way in.

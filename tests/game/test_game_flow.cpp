@@ -12,7 +12,6 @@
 #include "engine/AudioBackend.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 
@@ -386,34 +385,4 @@ TEST(FlowScreens, VictoryFailureAndPauseOverTheDimmedField) {
         ASSERT_TRUE(run.host->screenshot("flow_failure.png"));
         EXPECT_LT(meanBrightness("flow_failure.png"), play * 0.8);
     }
-}
-
-// A level keeps only its own story's backdrop (a whole screen of texture each):
-// opening another story lets go of the one before, unless a sprite still shows it.
-TEST(FlowScreens, ALevelHoldsOnlyItsOwnStoryBackdrop) {
-    GameRun run("");
-    if (!engine::FileUtils::getInstance()->isFileExist("game/Game_StoryBackGround1.plist"))
-        GTEST_SKIP() << "no generated sheets";
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    engine::TextureCache* textures = engine::TextureCache::getInstance();
-    ASSERT_NE(frames->findSpriteFrame("gamebg_story1.png"), nullptr);  // the level the run opened
-
-    loadStoryBackground(2);
-    ASSERT_NE(frames->findSpriteFrame("gamebg_story2.png"), nullptr);
-    EXPECT_EQ(frames->findSpriteFrame("gamebg_story1.png"), nullptr);
-    EXPECT_EQ(textures->textureForKey("game/Game_StoryBackGround1.png"), nullptr);
-    engine::Sprite* shown = engine::Sprite::createWithSpriteFrameName("gamebg_story2.png");
-    ASSERT_NE(shown, nullptr);
-    shown->retain();
-
-    loadStoryBackground(3);
-    EXPECT_EQ(frames->findSpriteFrame("gamebg_story2.png"), nullptr);
-    EXPECT_EQ(textures->textureForKey("game/Game_StoryBackGround2.png"), nullptr);
-    ASSERT_NE(shown->getTexture(), nullptr);  // still the sprite's, until it goes
-    EXPECT_NE(shown->getTexture()->getPath().find("Game_StoryBackGround2.png"), std::string::npos);
-    shown->release();
-
-    loadStoryBackground(0);  // no such story: nothing loaded, every backdrop let go
-    for (int s = 1; s <= 6; ++s)
-        EXPECT_EQ(frames->findSpriteFrame("gamebg_story" + std::to_string(s) + ".png"), nullptr) << s;
 }

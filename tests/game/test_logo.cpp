@@ -41,7 +41,7 @@ bool hasFramesOf(const std::string& plist) {
 
 const char* const kSheetsForLaterScreens[] = {
     "effect/Bomb_Effect.plist",    "source/Start_Source.plist",    "game/Game.plist",
-    "animal/Buff_Source.plist",    "animal/SpriteAnimation.plist",
+    "animal/Buff_Source.plist",    "game/Game_StoryBackGround.plist", "animal/SpriteAnimation.plist",
     "effect/CleanUpEffect.plist",  "source/Level_Source.plist",    "source/Store_Source.plist",
     "effect/Effect_Shooter.plist", "effect/Game_Animate.plist",    "effect/light.plist",
     "effect/lighting.plist",       "source/Equipment_Source.plist",
