@@ -117,6 +117,23 @@ def choose(candidates, story, level):
     return min(candidates, key=key), target
 
 
+def write_choice(out_dir, story, level, variant, hardness, s, src, target):
+    """Writes the chosen source into OUT/story with the bot's figures in a comment line
+    above `story`; returns that line."""
+    note = ("Variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
+            " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
+                variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"], s["shots"],
+                s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
+    os.makedirs(os.path.join(out_dir, story), exist_ok=True)
+    path = os.path.join(out_dir, story, "%s_%d.txt" % (story, level))
+    with open(src) as f:
+        lines = f.read().split("\n")
+    at = next(i for i, line in enumerate(lines) if line.startswith("story "))
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines[:at] + ["# " + note] + lines[at:]))
+    return note
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("out_dir")
@@ -145,8 +162,10 @@ def main(argv):
     for variant in range(a.variants):
         for hardness in range(a.hardness_from, a.hardness):
             done = os.path.isdir(os.path.join(a.work, "v%d_h%+d" % (variant, hardness), "src"))
+            # the last report a measured variant gets: the weak one, without props when bare
+            last = "report-bareweak" if a.bare_env else "report-weak"
             if a.select_only and not os.path.exists(os.path.join(a.work, "v%d_h%+d" % (variant, hardness),
-                                                                 "report-weak", "levels.csv")):
+                                                                 last, "levels.csv")):
                 continue
             root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories, not (a.reuse and done), only)
             figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env, a.reuse)
@@ -157,17 +176,7 @@ def main(argv):
     for (story, level), candidates in sorted(measured.items(), key=lambda kv: (dl.STORIES.index(kv[0][0]),
                                                                                kv[0][1])):
         (variant, hardness, s, src), target = choose(candidates, story, level)
-        note = ("Variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
-                " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
-                    variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"], s["shots"],
-                    s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
-        os.makedirs(os.path.join(a.out_dir, story), exist_ok=True)
-        path = os.path.join(a.out_dir, story, "%s_%d.txt" % (story, level))
-        with open(src) as f:
-            lines = f.read().split("\n")
-        at = next(i for i, line in enumerate(lines) if line.startswith("story "))
-        with open(path, "w", newline="\n") as f:
-            f.write("\n".join(lines[:at] + ["# " + note] + lines[at:]))
+        note = write_choice(a.out_dir, story, level, variant, hardness, s, src, target)
         print("%s %d: %s" % (story, level, note), flush=True)
     return 0
 
