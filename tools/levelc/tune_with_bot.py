@@ -102,19 +102,37 @@ def stripes(src):
     return any(len(dl.one_colour_group(colour, k)) > 12 for k in colour)
 
 
-def choose(candidates, story, level):
+def choose(candidates, story, level, max_shots=52):
     target = dl.target_weak_rate(story, level)
 
     def key(c):
         s = c[2]
-        # No stripes; the bot as shipped must win with shots to spare and reach three stars,
+        # No stripes; the bot as shipped must win with shots to spare (its worst seed using
+        # at most `max_shots` of the 60) and reach three stars,
         # and the weak setting must win now and then (no wall); without props the strong
         # setting may lose one seed at most; then the weak rate decides.
         return (stripes(c[3]), s["strong_won"] < s["strong_runs"], s["three_first"] == 0, s["weak"] == 0,
-                s["shots"] > 52, max(s["bare_runs"] - 1 - s["bare_won"], 0), round(abs(s["weak"] - target) * 8) / 8.0,
+                s["shots"] > max_shots, max(s["bare_runs"] - 1 - s["bare_won"], 0), round(abs(s["weak"] - target) * 8) / 8.0,
                 s["bare_runs"] - s["bare_won"], s["bare_three"] == 0, c[1], c[0])
 
     return min(candidates, key=key), target
+
+
+def write_choice(out_dir, story, level, variant, hardness, s, src, target):
+    """Writes the chosen source into OUT/story with the bot's figures in a comment line
+    above `story`; returns that line."""
+    note = ("Variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
+            " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
+                variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"], s["shots"],
+                s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
+    os.makedirs(os.path.join(out_dir, story), exist_ok=True)
+    path = os.path.join(out_dir, story, "%s_%d.txt" % (story, level))
+    with open(src) as f:
+        lines = f.read().split("\n")
+    at = next(i for i, line in enumerate(lines) if line.startswith("story "))
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines[:at] + ["# " + note] + lines[at:]))
+    return note
 
 
 def main(argv):
@@ -134,6 +152,8 @@ def main(argv):
     ap.add_argument("--reuse", action="store_true", help="keep the bot reports already in --work")
     ap.add_argument("--select-only", action="store_true",
                     help="with --reuse: choose among the variants already measured, run nothing")
+    ap.add_argument("--max-shots", type=int, default=52,
+                    help="the most shots the strong setting may need on its worst seed (of 60)")
     ap.add_argument("--levels", default="",
                     help="only these levels, as Story:level pairs separated by commas (Desert:19,Swamp:3)")
     ap.add_argument("stories", nargs="*", default=dl.STORIES)
@@ -145,8 +165,10 @@ def main(argv):
     for variant in range(a.variants):
         for hardness in range(a.hardness_from, a.hardness):
             done = os.path.isdir(os.path.join(a.work, "v%d_h%+d" % (variant, hardness), "src"))
+            # the last report a measured variant gets: the weak one, without props when bare
+            last = "report-bareweak" if a.bare_env else "report-weak"
             if a.select_only and not os.path.exists(os.path.join(a.work, "v%d_h%+d" % (variant, hardness),
-                                                                 "report-weak", "levels.csv")):
+                                                                 last, "levels.csv")):
                 continue
             root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories, not (a.reuse and done), only)
             figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env, a.reuse)
@@ -156,18 +178,8 @@ def main(argv):
             print("variant %d hardness %d measured" % (variant, hardness), flush=True)
     for (story, level), candidates in sorted(measured.items(), key=lambda kv: (dl.STORIES.index(kv[0][0]),
                                                                                kv[0][1])):
-        (variant, hardness, s, src), target = choose(candidates, story, level)
-        note = ("Variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
-                " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
-                    variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"], s["shots"],
-                    s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
-        os.makedirs(os.path.join(a.out_dir, story), exist_ok=True)
-        path = os.path.join(a.out_dir, story, "%s_%d.txt" % (story, level))
-        with open(src) as f:
-            lines = f.read().split("\n")
-        at = next(i for i, line in enumerate(lines) if line.startswith("story "))
-        with open(path, "w", newline="\n") as f:
-            f.write("\n".join(lines[:at] + ["# " + note] + lines[at:]))
+        (variant, hardness, s, src), target = choose(candidates, story, level, a.max_shots)
+        note = write_choice(a.out_dir, story, level, variant, hardness, s, src, target)
         print("%s %d: %s" % (story, level, note), flush=True)
     return 0
 
