@@ -201,7 +201,7 @@ summarize_bot() {  # OUT SEEDS SHORT SECONDS
     case $n in first10-*) [ "$rss" -gt "$peak10" ] && peak10=$rss ;; all150) peak150=$rss ;; esac
     echo "  $n: exit $rc, peak $rss KiB"
   done
-  for f in "$out"/*/summary.txt; do [ -f "$f" ] && sed -n '4,5s/^/  | /p' "$f"; done
+  for f in "$out"/*/summary.txt; do [ -f "$f" ] && sed -n '4,/^all /s/^/  | /p' "$f"; done
   echo "  sanitizer reports: $reports, hangs: $hangs"
   if [ "$peak10" -gt 0 ] && [ "$peak150" -gt 0 ]; then
     echo "  peak memory: first 10 levels $peak10 KiB, all 150 $peak150 KiB ($(awk -v a="$peak10" -v b="$peak150" 'BEGIN { printf "%+.1f", (b - a) * 100 / a }') %)"

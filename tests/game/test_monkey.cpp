@@ -241,10 +241,16 @@ struct StormCounts {
     long events[SCREEN_COUNT] = {};
     int backgrounds = 0, surfaces = 0, fadeChanges = 0, comebacks = 0;
     long victoryFrames = 0, failureFrames = 0, pauseFrames = 0;  // game frames under each dialog
+    long rewardFrames = 0, exitFrames = 0;                         // title frames under its two boards
 };
 
-// Which of the game's dialogs are open, counted per frame.
+// Which of the title's boards and the game's dialogs are open, counted per frame.
 void countDialogs(StormCounts& counts) {
+    if (StartLayer* title = gametest::childOfType<StartLayer>(gametest::runningScene())) {
+        if (title->isRewardBoardUp()) ++counts.rewardFrames;
+        if (title->isExitOpen()) ++counts.exitFrames;
+        return;
+    }
     GameLayer* game = GameLayer::findIn(gametest::runningScene());
     if (!game) return;
     for (engine::Node* child : game->getChildren()) {
@@ -441,11 +447,14 @@ TEST(Monkey, AStormInEveryScreenLeavesTheGamePlayableAndFreesEverything) {
     std::string figures;
     for (int s = 0; s < SCREEN_COUNT; ++s) figures += std::string(" ") + kScreenNames[s] + " " + std::to_string(counts.events[s]) + ";";
     std::printf("monkey events per screen:%s backgrounds %d, new surfaces %d, scene changes %d, comebacks %d; "
+                "title frames under the reward board %ld, the exit confirmation %ld; "
                 "game frames under the victory dialog %ld, the failure dialog %ld, the pause dialog %ld\n",
                 figures.c_str(), counts.backgrounds, counts.surfaces, counts.fadeChanges, counts.comebacks,
-                counts.victoryFrames, counts.failureFrames, counts.pauseFrames);
+                counts.rewardFrames, counts.exitFrames, counts.victoryFrames, counts.failureFrames, counts.pauseFrames);
     for (int s = SCREEN_LOGO; s <= SCREEN_GAME; ++s) EXPECT_GE(counts.events[s], budget) << kScreenNames[s];
     EXPECT_GT(counts.pauseFrames, 0) << "the storm never opened the pause dialog";
+    EXPECT_GT(counts.rewardFrames, 0) << "the storm never met the title's reward board";
+    EXPECT_GT(counts.exitFrames, 0) << "the storm never opened the exit confirmation";
     // A short storm seldom lets a level run to its end.
     if (budget >= 20000) {
         EXPECT_GT(counts.victoryFrames, 0) << "the storm never saw the victory dialog";

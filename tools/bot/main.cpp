@@ -20,6 +20,9 @@
 #include "LevelPlay.h"
 #include "StoryNames.h"
 #include "engine/Log.h"
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -145,6 +148,16 @@ int runWorker(const BotOptions& o, const Job& job) {
     return writeFileAtomic(job.partPath, formatLevelsCsv(runs, true)) ? 0 : 1;
 }
 
+// A worker leaves through _exit (the parent's exit handlers and static objects
+// are not its to run), which also skips the leak checker's look at exit: under
+// the sanitizers it looks here, and a leak ends the worker as a failed one.
+int endWorker(int status) {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+    return status;
+}
+
 std::string progressLine(const std::vector<RunResult>& runs, const Job& job, size_t done, size_t total) {
     int sw = 0, sn = 0, ww = 0, wn = 0, three = 0;
     double cpu = 0;
@@ -224,7 +237,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fflush(stderr);
         pid_t pid = ::fork();
-        if (pid == 0) _exit(runWorker(o, job));
+        if (pid == 0) _exit(endWorker(runWorker(o, job)));
         if (pid < 0) {
             std::fprintf(stderr, "bubble-ark-bot: fork failed: %s\n", std::strerror(errno));
             crashed[next] = true;
