@@ -6,13 +6,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace fuzz {
 
-// A fresh directory of this process, ending in '/'. Each libFuzzer worker is a
+inline std::vector<std::string>& scratchDirs() {
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+inline int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+
+// Runs at exit (libFuzzer ends a run with exit()), so tmpfs does not fill up
+// with the directories of earlier runs.
+inline void removeScratchDirs() {
+    for (const std::string& dir : scratchDirs()) nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// A fresh directory of this process, ending in '/', removed when the process exits. Each libFuzzer worker is a
 // process of its own, so parallel jobs never share one.
 inline std::string scratchDir(const char* what) {
     struct stat st;
@@ -22,6 +37,8 @@ inline std::string scratchDir(const char* what) {
         std::perror("mkdtemp");
         std::abort();
     }
+    if (scratchDirs().empty()) std::atexit(removeScratchDirs);
+    scratchDirs().push_back(tmpl);
     return tmpl + "/";
 }
 
