@@ -170,7 +170,7 @@ void readEquipmentRow(const SqlTable& table) {
 }
 
 // What the load needs to know of one table.
-struct TableSpec {
+struct TableLayout {
     const char* name;
     const char* create;
     std::vector<const char*> columns;  // every column, id first
@@ -178,12 +178,12 @@ struct TableSpec {
     void (*readRow)(const SqlTable&);  // the first row into the variables
 };
 
-const TableSpec kUserSpec = {kUserTable, kCreateUserTable,
-                             {"id", "coin", "time", "recovery", "cleanup", "throught", "bomb", "chain", "cross"},
-                             userInsert, readUserRow};
-const TableSpec kEquipmentSpec = {kEquipmentTable, kCreateEquipmentTable,
-                                  {"id", "line", "moresprite", "dcoin", "dscore"}, equipmentInsert,
-                                  readEquipmentRow};
+const TableLayout kUserLayout = {kUserTable, kCreateUserTable,
+                               {"id", "coin", "time", "recovery", "cleanup", "throught", "bomb", "chain", "cross"},
+                               userInsert, readUserRow};
+const TableLayout kEquipmentLayout = {kEquipmentTable, kCreateEquipmentTable,
+                                    {"id", "line", "moresprite", "dcoin", "dscore"}, equipmentInsert,
+                                    readEquipmentRow};
 
 // The saves write the row whose id is 0. A damaged file whose first row has
 // another id (or NULL) would have every later save change nothing, so the row
@@ -205,34 +205,34 @@ bool claimFirstRow(SqlConnection& db, const SqlTable& table, const char* name) {
 }
 
 // false: the select failed and the load stops; `ready` says whether the row is in memory.
-bool readTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
+bool readTable(SqlConnection& db, const TableLayout& layout, bool& ready) {
     SqlTable table;
     std::string error;
-    if (!db.getTable(std::string("SELECT * FROM ") + spec.name, table, error)) {
+    if (!db.getTable(std::string("SELECT * FROM ") + layout.name, table, error)) {
         log("database select from table error: %s", error.c_str());
         return false;
     }
     // An empty result carries no column names either; a table that lacks columns
     // then fails its insert, which says so.
     if (table.rows.empty()) {
-        ready = insertMissingRow(db, spec.name, spec.insert());
+        ready = insertMissingRow(db, layout.name, layout.insert());
         return true;
     }
-    if (!hasColumns(table, spec.name, spec.columns)) return true;
-    spec.readRow(table);
-    ready = claimFirstRow(db, table, spec.name);
+    if (!hasColumns(table, layout.name, layout.columns)) return true;
+    layout.readRow(table);
+    ready = claimFirstRow(db, table, layout.name);
     return true;
 }
 
 // One table of the load: checked, then read or created. false stops the load.
-bool loadTable(SqlConnection& db, const TableSpec& spec, bool& ready) {
-    switch (checkTable(db, spec.name)) {
+bool loadTable(SqlConnection& db, const TableLayout& layout, bool& ready) {
+    switch (checkTable(db, layout.name)) {
         case TablePresence::UNKNOWN:
             return false;
         case TablePresence::PRESENT:
-            return readTable(db, spec, ready);
+            return readTable(db, layout, ready);
         case TablePresence::ABSENT:
-            ready = createTable(db, spec.name, spec.create, spec.insert());
+            ready = createTable(db, layout.name, layout.create, layout.insert());
             return true;
     }
     return false;
@@ -278,7 +278,7 @@ bool loadUserData() {
     // A first run's two tables and rows come into being in one transaction: a
     // process killed between them leaves no database with one table only.
     runLogged(db, "BEGIN", "database begin error:%s");
-    bool read = loadTable(db, kUserSpec, state.userRow) && loadTable(db, kEquipmentSpec, state.equipmentRow);
+    bool read = loadTable(db, kUserLayout, state.userRow) && loadTable(db, kEquipmentLayout, state.equipmentRow);
     runLogged(db, "COMMIT", "database commit error:%s");
     return read && state.userRow && state.equipmentRow;
 }

@@ -44,14 +44,15 @@ void fill(const BubbleGrid& grid, bool visited[BOARD_ROWS][BOARD_COLS], std::deq
     }
 }
 
-tagBubble copyOf(const BubbleGrid& grid, int r, int c) {
+}  // namespace
+
+tagBubble cellEntry(const BubbleGrid& grid, int r, int c) {
     tagBubble b;
     b.nRow = r;
     b.nCol = c;
     b.vecFlag = grid[r][c].vecFlag;
     return b;
 }
-}  // namespace
 
 std::vector<tagBubble> collectSameColour(const BubbleGrid& grid, int colour, int row, int col,
                                          int minRow, int maxRow) {
@@ -65,7 +66,7 @@ std::vector<tagBubble> collectSameColour(const BubbleGrid& grid, int colour, int
          [colour](const tagBubble& cell) { return cell.vecFlag.front() == colour; });
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLS; ++c)
-            if (visited[r][c]) out.push_back(copyOf(grid, r, c));
+            if (visited[r][c]) out.push_back(cellEntry(grid, r, c));
     return out;
 }
 
@@ -93,7 +94,7 @@ std::vector<tagBubble> collectUnheld(const BubbleGrid& grid, int minRow, int max
     int last = maxRow >= BOARD_ROWS ? BOARD_ROWS - 1 : maxRow;
     for (int r = first; r <= last; ++r)
         for (int c = 0; c < BOARD_COLS; ++c)
-            if (!grid[r][c].vecFlag.empty() && !held[r][c]) out.push_back(copyOf(grid, r, c));
+            if (!grid[r][c].vecFlag.empty() && !held[r][c]) out.push_back(cellEntry(grid, r, c));
     return out;
 }
 

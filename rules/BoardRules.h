@@ -15,6 +15,9 @@ typedef std::function<bool(const tagBubble&)> CellPredicate;
 void walkFromCeiling(const BubbleGrid& grid, int minRow, int maxRow, const CellPredicate& joins,
                      BoardMarks& held);
 
+// The cell at (r, c) as a board entry: its place and its codes.
+tagBubble cellEntry(const BubbleGrid& grid, int r, int c);
+
 // Cells joined to (row, col) through neighbours whose first code is `colour`,
 // limited to rows minRow..maxRow, returned in board order (row 0 first, then
 // column 0 first). The start cell is always part of the result.

@@ -3,7 +3,6 @@
 // engine the way the other hosts hand theirs.
 #include "android/AndroidHost.h"
 #include <memory>
-#include "AppDelegate.h"
 #include "common/AppIdentity.h"
 #include "common/AppScenes.h"
 #include "common/InputDelivery.h"
@@ -12,7 +11,6 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 #include "engine/render/NullRenderer.h"
 #ifdef __ANDROID__
 #include "engine/render/GLES2Renderer.h"
@@ -115,16 +113,15 @@ void androidPause() {
     AndroidState& s = state();
     if (!s.launched || s.background) return;
     s.background = true;
-    if (AppDelegate* app = getAppDelegate()) app->applicationDidEnterBackground();
-    // A paused activity may be killed without another call: keep the settings.
-    if (UserDefault::getInstance()->isDirty()) UserDefault::getInstance()->flush();
+    // A paused activity may be killed without another call: the settings are kept.
+    enterAppBackground();
 }
 
 void androidResume() {
     AndroidState& s = state();
     if (!s.launched || !s.background) return;
     s.background = false;
-    if (AppDelegate* app = getAppDelegate()) app->applicationWillEnterForeground();
+    enterAppForeground();
 }
 
 bool androidWriteState(const std::string& path) { return state().launched && writeStateDump(path); }

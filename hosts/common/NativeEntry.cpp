@@ -8,6 +8,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/render/GLResources.h"
 #include "engine/render/Renderer.h"
+#include "engine/UserDefault.h"
 
 using namespace engine;
 
@@ -58,3 +59,18 @@ void nativeShutdown() {
 }
 
 AppDelegate* getAppDelegate() { return delegateSlot().get(); }
+
+void enterAppBackground(bool launched) {
+    if (AppDelegate* app = getAppDelegate(); app && launched)
+        app->applicationDidEnterBackground();
+    else
+        engine::Director::getInstance()->stopAnimation();
+    if (engine::UserDefault::getInstance()->isDirty()) engine::UserDefault::getInstance()->flush();
+}
+
+void enterAppForeground(bool launched) {
+    if (AppDelegate* app = getAppDelegate(); app && launched)
+        app->applicationWillEnterForeground();
+    else
+        engine::Director::getInstance()->startAnimation();
+}

@@ -22,3 +22,10 @@ void startApplication();
 // Ends the run: the delegate goes and the engine is back to its state at load.
 void nativeShutdown();
 AppDelegate* getAppDelegate();
+
+// The trip to the background and back that every host makes: the application's
+// handler once it has launched (before that only the frame loop stops and
+// starts), and on the way out any unsaved settings written, since a host in
+// the background may be ended without another call.
+void enterAppBackground(bool launched = true);
+void enterAppForeground(bool launched = true);

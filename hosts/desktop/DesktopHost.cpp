@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
-#include "AppDelegate.h"
 #include "common/AppIdentity.h"
 #include "common/AppScenes.h"
 #include "common/InputDelivery.h"
@@ -16,7 +15,6 @@
 #include "engine/FileUtils.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
 
@@ -172,21 +170,14 @@ void DesktopHost::enterBackground() {
     if (m_bBackground) return;
     m_bBackground = true;
     log("desktop: entered background");
-    if (AppDelegate* app = getAppDelegate())
-        app->applicationDidEnterBackground();
-    else
-        Director::getInstance()->stopAnimation();
-    if (UserDefault::getInstance()->isDirty()) UserDefault::getInstance()->flush();
+    enterAppBackground();
 }
 
 void DesktopHost::enterForeground() {
     if (!m_bBackground) return;
     m_bBackground = false;
     log("desktop: will enter foreground");
-    if (AppDelegate* app = getAppDelegate())
-        app->applicationWillEnterForeground();
-    else
-        Director::getInstance()->startAnimation();
+    enterAppForeground();
 }
 
 void DesktopHost::recreateGLContext() {

@@ -2,7 +2,6 @@
 // and input delivered through the same GL view entry points the window uses.
 #include "headless/HeadlessHost.h"
 #include <cstdlib>
-#include "AppDelegate.h"
 #include "common/AppIdentity.h"
 #include "common/AppScenes.h"
 #include "common/InputDelivery.h"
@@ -13,7 +12,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/UserDefault.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
 #include "engine/render/NullRenderer.h"
@@ -150,20 +148,13 @@ bool HeadlessHost::screenshot(const std::string& path) {
 void HeadlessHost::enterBackground() {
     if (m_bBackground) return;
     m_bBackground = true;
-    if (AppDelegate* app = getAppDelegate(); app && m_bLaunched)
-        app->applicationDidEnterBackground();
-    else
-        Director::getInstance()->stopAnimation();
-    if (UserDefault::getInstance()->isDirty()) UserDefault::getInstance()->flush();
+    enterAppBackground(m_bLaunched);
 }
 
 void HeadlessHost::enterForeground() {
     if (!m_bBackground) return;
     m_bBackground = false;
-    if (AppDelegate* app = getAppDelegate(); app && m_bLaunched)
-        app->applicationWillEnterForeground();
-    else
-        Director::getInstance()->startAnimation();
+    enterAppForeground(m_bLaunched);
 }
 
 void HeadlessHost::recreateSurface() {

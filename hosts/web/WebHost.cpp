@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 #include <algorithm>
 #include <vector>
-#include "AppDelegate.h"
 #include "common/AppIdentity.h"
 #include "common/AppScenes.h"
 #include "common/NativeEntry.h"
@@ -14,7 +13,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/UserDefault.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
 #include "web/WebInput.h"
@@ -185,11 +183,7 @@ void WebHost::enterBackground() {
     if (m_bBackground || !m_bStarted) return;
     m_bBackground = true;
     log("web: entered background");
-    if (AppDelegate* app = getAppDelegate())
-        app->applicationDidEnterBackground();
-    else
-        Director::getInstance()->stopAnimation();
-    if (UserDefault::getInstance()->isDirty()) UserDefault::getInstance()->flush();
+    enterAppBackground();
 }
 
 void WebHost::enterForeground() {
@@ -197,10 +191,7 @@ void WebHost::enterForeground() {
     m_bBackground = false;
     log("web: will enter foreground");
     m_dLastTime = emscripten_get_now();
-    if (AppDelegate* app = getAppDelegate())
-        app->applicationWillEnterForeground();
-    else
-        Director::getInstance()->startAnimation();
+    enterAppForeground();
 }
 
 void WebHost::onContextLost() {

@@ -136,14 +136,6 @@ void dropUnheld(BubbleGrid& grid, int minRow, int maxRow, Outcome& o) {
     clearCells(grid, collectUnheld(grid, minRow, maxRow), o, false);
 }
 
-tagBubble entryOf(const BubbleGrid& grid, int r, int c) {
-    tagBubble e;
-    e.nRow = r;
-    e.nCol = c;
-    e.vecFlag = grid[r][c].vecFlag;
-    return e;
-}
-
 // Cells a bomb, cross or chain shot clears where it would have settled: the
 // game's own prop areas.
 std::vector<tagBubble> propTargets(const BubbleGrid& grid, int maxRow, const CellRef& at, int prop,
@@ -158,7 +150,7 @@ std::vector<tagBubble> propTargets(const BubbleGrid& grid, int maxRow, const Cel
             cells.insert(cells.end(), list.begin(), list.end());
     }
     std::vector<tagBubble> out;
-    for (const CellRef& c : cells) out.push_back(entryOf(grid, c.nRow, c.nCol));
+    for (const CellRef& c : cells) out.push_back(cellEntry(grid, c.nRow, c.nCol));
     return out;
 }
 
@@ -260,7 +252,7 @@ Outcome applyThrough(BubbleGrid& grid, int minRow, int maxRow, const std::vector
     for (const BoardPoint& p : path) {
         std::vector<CellRef> hit = cellsUnderBox(grid, maxRow, throughShotBoxAt(p.x, p.y, 55.f, 55.f), scrollOffset);
         std::vector<tagBubble> entries;
-        for (const CellRef& c : hit) entries.push_back(entryOf(grid, c.nRow, c.nCol));
+        for (const CellRef& c : hit) entries.push_back(cellEntry(grid, c.nRow, c.nCol));
         clearCells(grid, entries, o, true);
     }
     dropUnheld(grid, minRow, maxRow, o);
