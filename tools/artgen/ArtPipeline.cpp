@@ -224,11 +224,15 @@ bool buildSheet(const Sheet& sheet, const fs::path& assets, const fs::path& prev
 }  // namespace
 
 bool packFrames(const std::vector<Frame>& frames, std::vector<Placement>& out, int& texW, int& texH) {
-    static const int sizes[][2] = {{64, 64},     {128, 64},    {128, 128},   {256, 128},  {256, 256},
-                                   {512, 256},   {512, 512},   {1024, 512},  {1024, 1024},
-                                   {2048, 1024}, {2048, 2048}};
+    // Every sheet width up to the largest texture every device takes, in steps
+    // of 32; the packing whose used rows and columns make the fewest texels
+    // wins. A power-of-two square would waste what a sheet does not fill:
+    // textures are sampled clamped and without mipmaps, so any size will do.
+    const int kMaxSide = 2048, kStep = 32;
     std::vector<stbrp_rect> rects(frames.size());
-    for (const auto& sz : sizes) {
+    std::vector<stbrp_node> nodes(kMaxSide);
+    long long bestArea = -1;
+    for (int width = kStep; width <= kMaxSide; width += kStep) {
         for (size_t i = 0; i < frames.size(); ++i) {
             rects[i].id = (int)i;
             rects[i].w = frames[i].w + 2 * kBorder;
@@ -236,25 +240,25 @@ bool packFrames(const std::vector<Frame>& frames, std::vector<Placement>& out, i
             rects[i].x = rects[i].y = 0;
             rects[i].was_packed = 0;
         }
-        std::vector<stbrp_node> nodes(sz[0]);
         stbrp_context ctx;
-        stbrp_init_target(&ctx, sz[0], sz[1], nodes.data(), (int)nodes.size());
+        stbrp_init_target(&ctx, width, kMaxSide, nodes.data(), width);
         stbrp_setup_heuristic(&ctx, STBRP_HEURISTIC_Skyline_BL_sortHeight);
         if (!rects.empty() && !stbrp_pack_rects(&ctx, rects.data(), (int)rects.size())) continue;
-        out.assign(frames.size(), Placement{});
         int usedW = 1, usedH = 1;
         for (const auto& r : rects) {
-            out[r.id] = Placement{r.x + kBorder, r.y + kBorder};
             usedW = std::max(usedW, r.x + r.w);
             usedH = std::max(usedH, r.y + r.h);
         }
-        // Textures are sampled clamped and without mipmaps, so the sheet keeps only the
-        // rows and columns it uses (rounded up to 8) instead of a power-of-two square.
-        texW = std::min(sz[0], (usedW + 7) / 8 * 8);
-        texH = std::min(sz[1], (usedH + 7) / 8 * 8);
-        return true;
+        // Only the rows and columns in use are kept, rounded up to 8.
+        const int w = std::min(width, (usedW + 7) / 8 * 8), h = std::min(kMaxSide, (usedH + 7) / 8 * 8);
+        if (bestArea >= 0 && (long long)w * h >= bestArea) continue;
+        bestArea = (long long)w * h;
+        texW = w;
+        texH = h;
+        out.assign(frames.size(), Placement{});
+        for (const auto& r : rects) out[r.id] = Placement{r.x + kBorder, r.y + kBorder};
     }
-    return false;
+    return bestArea >= 0;
 }
 
 Trim opaqueTrim(const unsigned char* argb, int stride, int w, int h) {

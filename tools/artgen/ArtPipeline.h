@@ -59,8 +59,8 @@ void registerJobs(Jobs& jobs);
 struct Placement {
     int x = 0, y = 0;
 };
-// Packs rectangles (with a 1-pixel border each side) into the smallest texture from a fixed list
-// of sizes up to 2048 × 2048. Returns false when they do not fit.
+// Packs rectangles (with a 1-pixel border each side) into the texture of fewest texels, up to
+// 2048 × 2048, trying every width in steps of 32. Returns false when they do not fit.
 bool packFrames(const std::vector<Frame>& frames, std::vector<Placement>& out, int& texW, int& texH);
 
 // Where a frame's picture sits inside its full size once its transparent
