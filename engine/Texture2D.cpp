@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "Image.h"
 #include "Log.h"
+#include "PngRowReader.h"
 #include "render/Renderer.h"
 
 namespace engine {
@@ -46,6 +47,40 @@ bool Texture2D::initWithFileSize(int width, int height, const std::string& sourc
     m_strPath = sourcePath;
     takeNewContentSerial();
     return true;
+}
+
+bool Texture2D::initWithPngFile(const std::string& fullPath) {
+    if (!Renderer::getInstance()->canHoldTextures()) return false;
+    return streamFromPng(fullPath, false);
+}
+
+bool Texture2D::streamFromPng(const std::string& fullPath, bool sizeMustMatch) {
+    Renderer* r = Renderer::getInstance();
+    PngRowReader png;
+    if (!r->canHoldTextures() || !png.open(fullPath)) return false;
+    if (sizeMustMatch && (png.width() != m_iWidth || png.height() != m_iHeight)) return false;
+    deleteGLName();
+    m_vPixels.clear();
+    m_vPixels.shrink_to_fit();
+    m_iWidth = png.width();
+    m_iHeight = png.height();
+    m_strPath = fullPath;
+    m_uName = r->createTexture();
+    m_uNameOwner = r->getSerial();
+    m_uMaskWordsPerRow = ((size_t)m_iWidth + 63) / 64;
+    m_vOpaqueMask.assign(m_uMaskWordsPerRow * (size_t)m_iHeight, 0);
+    const bool ok = m_uName != 0 && r->uploadTextureRows(m_uName, m_iWidth, m_iHeight, m_bAntiAlias,
+                                                         [&](uint8_t* dst, int y, int rows) {
+                                                             if (!png.read(dst, rows)) return false;
+                                                             markOpaqueRows(dst, y, rows);
+                                                             return true;
+                                                         });
+    takeNewContentSerial();
+    if (!ok) {
+        deleteGLName();
+        m_vOpaqueMask.clear();
+    }
+    return ok;
 }
 
 bool Texture2D::initWithImage(Image* image) {
@@ -113,10 +148,13 @@ void Texture2D::upload() {
 void Texture2D::buildOpaqueMask() {
     m_uMaskWordsPerRow = ((size_t)m_iWidth + 63) / 64;
     m_vOpaqueMask.assign(m_uMaskWordsPerRow * (size_t)m_iHeight, 0);
-    const uint8_t* px = m_vPixels.data();
-    for (int y = 0; y < m_iHeight; ++y) {
+    markOpaqueRows(m_vPixels.data(), 0, m_iHeight);
+}
+
+void Texture2D::markOpaqueRows(const uint8_t* rows, int y0, int count) {
+    for (int y = y0; y < y0 + count && y < m_iHeight; ++y) {
         uint64_t* row = &m_vOpaqueMask[(size_t)y * m_uMaskWordsPerRow];
-        const uint8_t* src = px + (size_t)y * m_iWidth * 4;
+        const uint8_t* src = rows + (size_t)(y - y0) * m_iWidth * 4;
         for (int x = 0; x < m_iWidth; ++x)
             if (src[(size_t)x * 4 + 3] == 255) row[x >> 6] |= (uint64_t)1 << (x & 63);
     }
@@ -171,6 +209,7 @@ void Texture2D::onGLContextRestored() {
             return;
         }
         if (!m_strPath.empty()) {
+            if (streamFromPng(m_strPath, true)) return;
             ImageData d;
             if (!decodeImageFile(m_strPath, d) || d.width != m_iWidth || d.height != m_iHeight) {
                 log("Texture2D: cannot reload '%s' after a context loss", m_strPath.c_str());

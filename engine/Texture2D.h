@@ -27,6 +27,11 @@ public:
     // Size only: the pixels are decoded from the file when a GL context first
     // needs them, so runs without GL never pay for decoding.
     bool initWithFileSize(int width, int height, const std::string& sourcePath);
+    // Straight from a PNG file (full path) into the renderer a band of rows at a
+    // time, never holding the whole decoded picture. False when the renderer
+    // cannot hold textures now or the file is no PNG it can stream (interlaced,
+    // another format: decode it whole instead) or is broken (logged).
+    bool initWithPngFile(const std::string& fullPath);
     bool initWithRGBA(const uint8_t* rgba, int width, int height);
     // A white picture whose alpha is the given 8-bit coverage (text).
     bool initWithAlpha(const uint8_t* alpha, int width, int height);
@@ -68,6 +73,10 @@ private:
     // True when the handle is the current renderer's, which can still use it.
     bool isHeldByCurrentRenderer() const;
     void buildOpaqueMask();
+    // Marks the opaque texels of `rows` rows from row y (RGBA8, picture width).
+    void markOpaqueRows(const uint8_t* rows, int y, int count);
+    // Streams the file into a new handle of the current renderer at this size.
+    bool streamFromPng(const std::string& fullPath, bool sizeMustMatch);
     void takeNewContentSerial();
 
     int m_iWidth = 0, m_iHeight = 0;

@@ -122,8 +122,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Texture2D* tex = new Texture2D();
     bool ok;
     if (isGLContextAvailable()) {
+        // A PNG goes to its texture a band at a time; anything else is decoded whole.
         ImageData image;
-        ok = decodeImageFile(key, image) && tex->initWithImageData(std::move(image), key);
+        ok = tex->initWithPngFile(key) || (decodeImageFile(key, image) && tex->initWithImageData(std::move(image), key));
     } else {
         // Without GL only the size matters; the pixels wait for a context.
         int w = 0, h = 0;

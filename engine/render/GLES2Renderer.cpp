@@ -507,6 +507,24 @@ void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, co
     held = (size_t)width * height * 4;
 }
 
+bool GLES2Renderer::uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
+                                      const RowFill& fill) {
+    if (!canHoldTextures() || handle == 0 || width <= 0 || height <= 0) return false;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    applyFilter(smooth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    size_t& held = m_mapTextureBytes[handle];
+    m_uTextureBytes += (size_t)width * height * 4 - held;
+    held = (size_t)width * height * 4;
+    return forEachBand(width, height, fill, [&](const uint8_t* rows, int y, int count) {
+        glBindTexture(GL_TEXTURE_2D, handle);  // a fill may bind another texture
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    });
+}
+
 void GLES2Renderer::setTextureSmooth(unsigned int handle, bool smooth) {
     if (!canHoldTextures() || handle == 0) return;
     glBindTexture(GL_TEXTURE_2D, handle);

@@ -42,6 +42,8 @@ public:
     unsigned int createTexture() override;
     void uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
                        bool smooth) override;
+    bool uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
+                           const RowFill& fill) override;
     void setTextureSmooth(unsigned int handle, bool smooth) override;
     void deleteTexture(unsigned int handle) override;
 

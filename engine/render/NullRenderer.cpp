@@ -100,6 +100,23 @@ void NullRenderer::uploadTexture(unsigned int handle, int width, int height, con
     m_uUploadedBytes += (size_t)width * (size_t)height * 4;
 }
 
+bool NullRenderer::uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
+                                     const RowFill& fill) {
+    auto it = m_mapTextures.find(handle);
+    if (it == m_mapTextures.end() || width <= 0 || height <= 0) {
+        log("NullRenderer: upload to texture %u refused", handle);
+        return false;
+    }
+    // The rows are still read, as a GPU upload would read them.
+    if (!forEachBand(width, height, fill, [](const uint8_t*, int, int) {})) return false;
+    m_uTextureBytes -= (size_t)it->second.width * (size_t)it->second.height * 4;
+    m_uTextureBytes += (size_t)width * (size_t)height * 4;
+    it->second = HeldTexture{width, height, smooth};
+    ++m_uUploads;
+    m_uUploadedBytes += (size_t)width * (size_t)height * 4;
+    return true;
+}
+
 void NullRenderer::setTextureSmooth(unsigned int handle, bool smooth) {
     auto it = m_mapTextures.find(handle);
     if (it != m_mapTextures.end()) it->second.smooth = smooth;

@@ -4,6 +4,7 @@
 // GLES2Renderer draws them, NullRenderer counts them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include "../Types.h"
@@ -69,7 +70,18 @@ public:
     // order, sampled smooth (linear) or nearest, clamped at the edges.
     virtual void uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
                                bool smooth) = 0;
+    // Replaces the whole picture a band of rows at a time, so the caller never
+    // holds it whole: `fill(dst, y, rows)` writes rows [y, y + rows) into dst
+    // (rows * width * 4 bytes) and says whether it could. False, and the handle
+    // holds no usable picture, when a fill failed.
+    using RowFill = std::function<bool(uint8_t* dst, int y, int rows)>;
+    virtual bool uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
+                                   const RowFill& fill) = 0;
     virtual void setTextureSmooth(unsigned int handle, bool smooth) = 0;
+    // Runs `fill` over the picture in bands of a few hundred kilobytes and hands
+    // each band to `take(rows, y, count)`; false when a fill failed.
+    static bool forEachBand(int width, int height, const RowFill& fill,
+                            const std::function<void(const uint8_t* rows, int y, int count)>& take);
     virtual void deleteTexture(unsigned int handle) = 0;
     // Unique per renderer object in this process, never 0.
     unsigned int getSerial() const { return m_uSerial; }
