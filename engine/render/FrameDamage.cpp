@@ -19,13 +19,22 @@ const size_t kLookAhead = 48;
 // Past this share of the window one full redraw costs less than many pieces.
 const double kFullRedrawShare = 0.6;
 
+// Eight bytes a step: every drawn frame hashes hundreds of quads. The hash
+// only sorts out unequal items quickly; equal ones are compared in full.
 uint64_t mixHash(uint64_t h, const void* data, size_t size) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    for (; size >= 8; p += 8, size -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 31;
+    }
+    for (; size > 0; ++p, --size) h = (h ^ *p) * 1099511628211ull;
     return h;
 }
 
-uint64_t itemHash(const FrameItem& it) {
+// Of what all quads of one draw share.
+uint64_t stateHash(const FrameItem& it) {
     uint64_t h = 14695981039346656037ull;
     h = mixHash(h, &it.texture, sizeof it.texture);
     h = mixHash(h, &it.textureSerial, sizeof it.textureSerial);
@@ -33,7 +42,7 @@ uint64_t itemHash(const FrameItem& it) {
     h = mixHash(h, &it.blend, sizeof it.blend);
     h = mixHash(h, &it.clipped, sizeof it.clipped);
     if (it.clipped) h = mixHash(h, &it.clip, sizeof it.clip);
-    return mixHash(h, &it.quad, sizeof it.quad);
+    return h;
 }
 
 // Adds a rectangle, merging it into one it touches; over the limit, the pair
@@ -125,6 +134,7 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
     it.clipped = clip != nullptr;
     if (clip) it.clip = *clip;
     const PixelRect limit = clip ? intersectRects(*clip, window()) : window();
+    const uint64_t state = stateHash(it);
     for (size_t i = 0; i < count; ++i) {
         it.quad = quads[i];
         const Quad& q = it.quad;
@@ -134,7 +144,7 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
         PixelRect b{(int)std::floor(x0 * m_fScaleX) - 1, (int)std::floor(y0 * m_fScaleY) - 1,
                     (int)std::ceil(x1 * m_fScaleX) + 1, (int)std::ceil(y1 * m_fScaleY) + 1};
         it.bounds = intersectRects(b, limit);
-        it.hash = itemHash(it);
+        it.hash = mixHash(state, &it.quad, sizeof it.quad);
         m_vItems.push_back(it);
     }
 }
