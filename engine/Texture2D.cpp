@@ -49,10 +49,7 @@ bool Texture2D::initWithFileSize(int width, int height, const std::string& sourc
     return true;
 }
 
-bool Texture2D::initWithPngFile(const std::string& fullPath) {
-    if (!Renderer::getInstance()->canHoldTextures()) return false;
-    return streamFromPng(fullPath, false);
-}
+bool Texture2D::initWithPngFile(const std::string& fullPath) { return streamFromPng(fullPath, false); }
 
 bool Texture2D::streamFromPng(const std::string& fullPath, bool sizeMustMatch) {
     Renderer* r = Renderer::getInstance();
@@ -67,8 +64,7 @@ bool Texture2D::streamFromPng(const std::string& fullPath, bool sizeMustMatch) {
     m_strPath = fullPath;
     m_uName = r->createTexture();
     m_uNameOwner = r->getSerial();
-    m_uMaskWordsPerRow = ((size_t)m_iWidth + 63) / 64;
-    m_vOpaqueMask.assign(m_uMaskWordsPerRow * (size_t)m_iHeight, 0);
+    clearOpaqueMask();
     const bool ok = m_uName != 0 && r->uploadTextureRows(m_uName, m_iWidth, m_iHeight, m_bAntiAlias,
                                                          [&](uint8_t* dst, int y, int rows) {
                                                              if (!png.read(dst, rows)) return false;
@@ -146,9 +142,13 @@ void Texture2D::upload() {
 }
 
 void Texture2D::buildOpaqueMask() {
+    clearOpaqueMask();
+    markOpaqueRows(m_vPixels.data(), 0, m_iHeight);
+}
+
+void Texture2D::clearOpaqueMask() {
     m_uMaskWordsPerRow = ((size_t)m_iWidth + 63) / 64;
     m_vOpaqueMask.assign(m_uMaskWordsPerRow * (size_t)m_iHeight, 0);
-    markOpaqueRows(m_vPixels.data(), 0, m_iHeight);
 }
 
 void Texture2D::markOpaqueRows(const uint8_t* rows, int y0, int count) {

@@ -73,6 +73,8 @@ private:
     // True when the handle is the current renderer's, which can still use it.
     bool isHeldByCurrentRenderer() const;
     void buildOpaqueMask();
+    // A mask of the picture's size with no texel marked opaque yet.
+    void clearOpaqueMask();
     // Marks the opaque texels of `rows` rows from row y (RGBA8, picture width).
     void markOpaqueRows(const uint8_t* rows, int y, int count);
     // Streams the file into a new handle of the current renderer at this size.

@@ -124,7 +124,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (isGLContextAvailable()) {
         // A PNG goes to its texture a band at a time; anything else is decoded whole.
         ImageData image;
-        ok = tex->initWithPngFile(key) || (decodeImageFile(key, image) && tex->initWithImageData(std::move(image), key));
+        ok = tex->initWithPngFile(key) ||
+             (decodeImageFile(key, image) && tex->initWithImageData(std::move(image), key));
     } else {
         // Without GL only the size matters; the pixels wait for a context.
         int w = 0, h = 0;

@@ -492,9 +492,9 @@ void applyFilter(bool smooth) {
 }
 }  // namespace
 
-void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
-                                  bool smooth) {
-    if (!canHoldTextures() || handle == 0 || !rgba || width <= 0 || height <= 0) return;
+// Gives the handle a width x height RGBA8 picture: `rgba`, or undefined texels
+// to be filled in afterwards when it is null.
+void GLES2Renderer::defineTexture(unsigned int handle, int width, int height, const uint8_t* rgba, bool smooth) {
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     applyFilter(smooth);
@@ -507,18 +507,16 @@ void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, co
     held = (size_t)width * height * 4;
 }
 
+void GLES2Renderer::uploadTexture(unsigned int handle, int width, int height, const uint8_t* rgba,
+                                  bool smooth) {
+    if (!canHoldTextures() || handle == 0 || !rgba || width <= 0 || height <= 0) return;
+    defineTexture(handle, width, height, rgba, smooth);
+}
+
 bool GLES2Renderer::uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
                                       const RowFill& fill) {
     if (!canHoldTextures() || handle == 0 || width <= 0 || height <= 0) return false;
-    glBindTexture(GL_TEXTURE_2D, handle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    applyFilter(smooth);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    size_t& held = m_mapTextureBytes[handle];
-    m_uTextureBytes += (size_t)width * height * 4 - held;
-    held = (size_t)width * height * 4;
+    defineTexture(handle, width, height, nullptr, smooth);
     return forEachBand(width, height, fill, [&](const uint8_t* rows, int y, int count) {
         glBindTexture(GL_TEXTURE_2D, handle);  // a fill may bind another texture
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);

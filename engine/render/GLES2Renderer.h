@@ -110,6 +110,7 @@ private:
     bool ensureTarget();
     void deleteTarget();
     void copyTargetToWindow();
+    void defineTexture(unsigned int handle, int width, int height, const uint8_t* rgba, bool smooth);
     bool readBound(int width, int height, std::vector<uint8_t>& rgba);
 
     Program m_tTextured, m_tColored, m_tPlainTextured;

@@ -93,11 +93,7 @@ void NullRenderer::uploadTexture(unsigned int handle, int width, int height, con
         log("NullRenderer: upload to texture %u refused", handle);
         return;
     }
-    m_uTextureBytes -= (size_t)it->second.width * (size_t)it->second.height * 4;
-    m_uTextureBytes += (size_t)width * (size_t)height * 4;
-    it->second = HeldTexture{width, height, smooth};
-    ++m_uUploads;
-    m_uUploadedBytes += (size_t)width * (size_t)height * 4;
+    hold(it->second, width, height, smooth);
 }
 
 bool NullRenderer::uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
@@ -109,12 +105,17 @@ bool NullRenderer::uploadTextureRows(unsigned int handle, int width, int height,
     }
     // The rows are still read, as a GPU upload would read them.
     if (!forEachBand(width, height, fill, [](const uint8_t*, int, int) {})) return false;
-    m_uTextureBytes -= (size_t)it->second.width * (size_t)it->second.height * 4;
+    hold(it->second, width, height, smooth);
+    return true;
+}
+
+// One upload of a whole picture, counted.
+void NullRenderer::hold(HeldTexture& held, int width, int height, bool smooth) {
+    m_uTextureBytes -= (size_t)held.width * (size_t)held.height * 4;
     m_uTextureBytes += (size_t)width * (size_t)height * 4;
-    it->second = HeldTexture{width, height, smooth};
+    held = HeldTexture{width, height, smooth};
     ++m_uUploads;
     m_uUploadedBytes += (size_t)width * (size_t)height * 4;
-    return true;
 }
 
 void NullRenderer::setTextureSmooth(unsigned int handle, bool smooth) {

@@ -59,6 +59,7 @@ public:
 
 private:
     void flush();
+    void hold(HeldTexture& held, int width, int height, bool smooth);
 
     QuadBatcher m_tBatch;
     std::vector<Rect> m_vScissors;
