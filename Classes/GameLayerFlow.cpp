@@ -208,7 +208,9 @@ void GameLayer::playEliminateAchievementAction(int) {
     praise->runAction(Sequence::create(
         EaseSineIn::create(FadeOut::create(0.7f)),
         CallFuncN::create(this, (SEL_CallFuncN)&GameLayer::removeActionFinishedSprite), nullptr));
-    if (g_bAllowedVoice) playSound(engine::rand() % 2 ? "music/effect/good.ogg" : "music/effect/great.ogg");
+    // From the decorations' own stream: with the sound off this draw is skipped,
+    // and the falling bubbles' hops that follow must not shift with it.
+    if (g_bAllowedVoice) playSound(engine::cosmeticRand() % 2 ? "music/effect/good.ogg" : "music/effect/great.ogg");
 }
 
 void GameLayer::removeActionFinishedSprite(Node* node) {

@@ -19,6 +19,12 @@ uint64_t scramble(unsigned int seed) {
 }
 
 bool s_bSeeded = false;
+uint64_t s_uCosmeticState = scramble(1);
+
+uint64_t stepLcg(uint64_t& state) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state;
+}
 
 }  // namespace
 
@@ -34,9 +40,10 @@ int rand() {
         return v;
     }
     if (!s_bSeeded) srand(1);
-    s_uState = s_uState * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<int>((s_uState >> 33) & static_cast<uint64_t>(kRandMax));
+    return static_cast<int>((stepLcg(s_uState) >> 33) & static_cast<uint64_t>(kRandMax));
 }
+
+int cosmeticRand() { return static_cast<int>((stepLcg(s_uCosmeticState) >> 33) & static_cast<uint64_t>(kRandMax)); }
 
 float random01() { return static_cast<float>(rand()) / static_cast<float>(kRandMax); }
 
@@ -59,6 +66,7 @@ void clearRandOverride() { s_fnRand = nullptr; }
 void resetRandom() {
     s_uState = 0;
     s_bSeeded = false;
+    s_uCosmeticState = scramble(1);
     s_fnTime = nullptr;
     s_fnRand = nullptr;
 }

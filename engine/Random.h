@@ -13,6 +13,11 @@ constexpr int kRandMax = 0x7fffffff;
 void srand(unsigned int seed);
 // 0 .. kRandMax inclusive; a fixed 64-bit LCG (upper 31 bits), seeded with 1 at start.
 int rand();
+// 0 .. kRandMax from a stream of its own, for draws that only decorate (which of
+// two praise sounds plays): a switch that skips a decoration, such as the sound
+// being off, then cannot move the draws the game's play depends on. Seeded with
+// 1 at start and by resetRandom(); srand() and the rand() override leave it alone.
+int cosmeticRand();
 // Uniform in [0, 1].
 float random01();
 // Uniform in [-1, 1].

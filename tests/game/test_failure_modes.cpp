@@ -4,6 +4,7 @@
 // bubbles when frames are long (1/20 s, the longest step the director takes).
 #include "game_harness.h"
 #include <box2d/box2d.h>
+#include <tuple>
 #include "VictoryDialog.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
@@ -148,6 +149,36 @@ TEST(FailureModes, TheSameInputWithAndWithoutSoundEndsInTheSameDump) {
     std::string on = play(true), off = play(false);
     EXPECT_NE(on.find("\"name\":\"resume\""), std::string::npos) << on;
     EXPECT_EQ(on, off);
+}
+
+// A bomb praises what it cleared with one of two sounds, and what it cut off
+// falls with a random hop. With the game's own random stream (not pinned)
+// the run with sound must hop and end exactly as the run without it.
+TEST(FailureModes, ThePraiseSoundsChoiceMovesNoFallingBubble) {
+    auto play = [](bool sound) {
+        GameRun run("game_cluster.xml", -1, 1, [sound] { g_bAllowedVoice = sound; });
+        run.waitForCrawl();
+        run.layer->getReadySprite()->setPropType(PROP_BOMB);
+        run.host->touchDown(270, 600);
+        run.host->step(1);
+        run.host->touchUp(270, 600);
+        // Once the launcher is armed again the bomb's call-back has cut off what
+        // lost its hold; a few frames later every faller's hop shows in its place.
+        for (int i = 0; i < 240 && !(run.layer->canShoot() && run.layer->existDynamicBody()); ++i) run.host->step(1);
+        run.host->step(10);
+        std::string falling;
+        for (b2Body* b = run.layer->getWorld()->GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody)
+                falling += std::to_string(b->GetPosition().x) + "," + std::to_string(b->GetPosition().y) + " ";
+        run.host->step(300);
+        int praised = effectsPlayed("music/effect/good.ogg") + effectsPlayed("music/effect/great.ogg");
+        return std::make_tuple(falling, run.layer->dumpState(), praised);
+    };
+    auto on = play(true), off = play(false);
+    EXPECT_EQ(std::get<2>(on), 1) << "the sound run praised the shot";
+    EXPECT_FALSE(std::get<0>(on).empty()) << "nothing fell";
+    EXPECT_EQ(std::get<0>(on), std::get<0>(off)) << "the falling bubbles hopped differently";
+    EXPECT_EQ(std::get<1>(on), std::get<1>(off));
 }
 
 // Five aims (straight, steep, off either wall, flat into the side of the

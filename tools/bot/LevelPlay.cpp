@@ -386,8 +386,8 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         // clock that follows the virtual frames.
         const long long start = 1700000000LL + 86400LL * options.seed;
         engine::setTimeOverride([start, &host] { return static_cast<time_t>(start + host.frame() / 60); });
-        g_bAllowedVoice = false;
-        g_bAllowedMusic = false;
+        // Sound and music stay as a new player has them (on): no switch may
+        // change what the bot measures.
         if (options.noProps) {
             for (int32_t* count : {&g_iProp_TimeStands, &g_iProp_RecoveryForce, &g_iProp_CleanUp, &g_iProp_Through,
                                    &g_iProp_Bomb, &g_iProp_Chain, &g_iProp_Cross})
