@@ -24,21 +24,23 @@ TEST(BotOptions, CommandLines) {
         std::vector<std::string> args;
         int result;
         int story, level, seeds;
-        bool strong, weak;
+        bool strong, weak, player;
     };
     const Case cases[] = {
-        {{}, 0, 0, 0, 3, true, true},
-        {{"--all", "--seeds", "5", "--setting", "weak"}, 0, 0, 0, 5, false, true},
-        {{"--story", "Ocean", "--level", "7", "--setting", "strong"}, 0, 5, 7, 3, true, false},
-        {{"--story", "2"}, 0, 2, 0, 3, true, true},
-        {{"--level", "3"}, 2, 0, 3, 3, true, true},          // a level needs its story
-        {{"--story", "Moon"}, 2, 0, 0, 3, true, true},
-        {{"--level"}, 2, 0, 0, 3, true, true},
-        {{"--seeds", "0"}, 2, 0, 0, 3, true, true},
-        {{"--setting", "medium"}, 2, 0, 0, 3, true, true},
-        {{"--jobs", "x"}, 2, 0, 0, 3, true, true},
-        {{"--frobnicate"}, 2, 0, 0, 3, true, true},
-        {{"--help"}, 1, 0, 0, 3, true, true},
+        {{}, 0, 0, 0, 3, true, true, true},
+        {{"--all", "--seeds", "5", "--setting", "weak"}, 0, 0, 0, 5, false, true, false},
+        {{"--story", "Ocean", "--level", "7", "--setting", "strong"}, 0, 5, 7, 3, true, false, false},
+        {{"--setting", "player"}, 0, 0, 0, 3, false, false, true},
+        {{"--setting", "both"}, 0, 0, 0, 3, true, true, false},
+        {{"--story", "2"}, 0, 2, 0, 3, true, true, true},
+        {{"--level", "3"}, 2, 0, 3, 3, true, true, true},          // a level needs its story
+        {{"--story", "Moon"}, 2, 0, 0, 3, true, true, true},
+        {{"--level"}, 2, 0, 0, 3, true, true, true},
+        {{"--seeds", "0"}, 2, 0, 0, 3, true, true, true},
+        {{"--setting", "medium"}, 2, 0, 0, 3, true, true, true},
+        {{"--jobs", "x"}, 2, 0, 0, 3, true, true, true},
+        {{"--frobnicate"}, 2, 0, 0, 3, true, true, true},
+        {{"--help"}, 1, 0, 0, 3, true, true, true},
     };
     for (const Case& c : cases) {
         BotOptions o;
@@ -49,8 +51,9 @@ TEST(BotOptions, CommandLines) {
         EXPECT_EQ(o.story, c.story) << line;
         EXPECT_EQ(o.level, c.level) << line;
         EXPECT_EQ(o.seeds, c.seeds) << line;
-        EXPECT_EQ(o.strong, c.strong) << line;
-        EXPECT_EQ(o.weak, c.weak) << line;
+        EXPECT_EQ(o.plays(SETTING_STRONG), c.strong) << line;
+        EXPECT_EQ(o.plays(SETTING_WEAK), c.weak) << line;
+        EXPECT_EQ(o.plays(SETTING_PLAYER), c.player) << line;
     }
 }
 
@@ -85,7 +88,8 @@ TEST(BotReport, CsvRoundTripAndTheLevelsThatMissTargets) {
     std::vector<RunResult> runs = {
         run(1, 2, SETTING_STRONG, 0, true, 3), run(1, 2, SETTING_STRONG, 1, false, 0),
         run(1, 2, SETTING_WEAK, 0, false, 0),  run(6, 25, SETTING_STRONG, 0, true, 2),
-        run(6, 25, SETTING_WEAK, 0, true, 1),
+        run(6, 25, SETTING_WEAK, 0, true, 1),  run(6, 25, SETTING_PLAYER, 0, false, 0),
+        run(6, 25, SETTING_PLAYER, 1, true, 1),
     };
     std::string csv = formatLevelsCsv(runs);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
@@ -112,6 +116,7 @@ TEST(BotReport, CsvRoundTripAndTheLevelsThatMissTargets) {
     std::string walls = section(summary, "never won");
     EXPECT_NE(walls.find("Forest 2"), std::string::npos) << summary;
     EXPECT_EQ(walls.find("Volcano"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("player 1/2"), std::string::npos) << "the player model's wins per level: " << summary;
 }
 
 }  // namespace

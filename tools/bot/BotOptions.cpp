@@ -22,8 +22,12 @@ bool parseInt(const char* text, int lo, int hi, int& out) {
 
 const char* botUsage() {
     return "usage: bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]\n"
-           "                      [--setting strong|weak|both] [--jobs N] [--assets DIR] [--out DIR] [--quiet]\n"
+           "                      [--setting strong|weak|player|both|all] [--jobs N] [--assets DIR] [--out DIR] [--quiet]\n"
            "  S is a story number (1-6) or name (Forest ... Volcano), L a level (1-25).\n"
+           "  strong: the best shot, aimed exactly, seeing the whole board (clouds too);\n"
+           "  weak: one of the three best, aimed exactly, seeing the whole board;\n"
+           "  player: the player model, seeing what the screen shows, aiming with a person's error,\n"
+           "  thinking between shots, without a prop stock; both = strong and weak; all (default) = the three.\n"
            "  Writes levels.csv, summary.txt and difficulty.png into --out (default build/level-report).\n"
            "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
 }
@@ -72,12 +76,14 @@ int parseBotOptions(int argc, char** argv, BotOptions& o) {
             if (!parseInt(v, 0, 1000000, o.seedBase)) return bad("a number 0-1000000");
             ++i;
         } else if (arg == "--setting") {
-            if (!need("strong, weak or both")) return 2;
+            if (!need("strong, weak, player, both or all")) return 2;
             std::string s = v;
-            if (s == "strong") o.strong = true, o.weak = false;
-            else if (s == "weak") o.strong = false, o.weak = true;
-            else if (s == "both") o.strong = o.weak = true;
-            else return bad("strong, weak or both");
+            bool strong = s == "strong" || s == "both" || s == "all", weak = s == "weak" || s == "both" || s == "all";
+            bool player = s == "player" || s == "all";
+            if (!strong && !weak && !player) return bad("strong, weak, player, both or all");
+            o.settings[SETTING_STRONG] = strong;
+            o.settings[SETTING_WEAK] = weak;
+            o.settings[SETTING_PLAYER] = player;
             ++i;
         } else if (arg == "--jobs") {
             if (!need("a count")) return 2;

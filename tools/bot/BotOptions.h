@@ -1,10 +1,12 @@
 // The bot's command line:
 //   bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]
-//                  [--setting strong|weak|both] [--jobs N] [--assets DIR] [--out DIR] [--quiet]
-// With BA_BOT_NO_PROPS=1 in the environment every run starts without props.
+//                  [--setting strong|weak|player|both|all] [--jobs N] [--assets DIR] [--out DIR] [--quiet]
+// With BA_BOT_NO_PROPS=1 in the environment every run starts without props
+// (the player model's single-level runs always do).
 #pragma once
 #include <string>
 #include <vector>
+#include "ShotChoice.h"
 
 struct BotOptions {
     int story = 0;            // 0: every story
@@ -12,7 +14,9 @@ struct BotOptions {
     std::string levelsDir;    // compiled levels to play instead of the shipped ones
     int seeds = 3;
     int seedBase = 0;
-    bool strong = true, weak = true;
+    // The settings to play, by BotSetting (all three unless --setting says).
+    bool settings[SETTING_COUNT] = {true, true, true};
+    bool plays(int setting) const { return settings[setting]; }
     int jobs = 4;
     std::string assetsDir;
     std::string outDir;

@@ -7,7 +7,33 @@
 #include <sstream>
 #include "StoryNames.h"
 
-const char* settingName(BotSetting setting) { return setting == SETTING_WEAK ? "weak" : "strong"; }
+const char* settingName(BotSetting setting) {
+    switch (setting) {
+        case SETTING_WEAK: return "weak";
+        case SETTING_PLAYER: return "player";
+        default: return "strong";
+    }
+}
+
+BotSetting settingFromName(const std::string& name) {
+    if (name == "weak") return SETTING_WEAK;
+    if (name == "player") return SETTING_PLAYER;
+    return SETTING_STRONG;
+}
+
+const char* settingsExplained() {
+    return "What each setting knows and does:\n"
+           "  strong  sees every cell (under clouds too), aims exactly (0.4 degree fan, forecast of each\n"
+           "          landing, one shot deeper), waits for fallers, starts each level with one of each prop.\n"
+           "  weak    sees every cell, aims exactly, picks at random among its three best shots, starts\n"
+           "          each level with one of each prop.\n"
+           "  player  the player model: sees what the screen shows (a bubble under a cloud is a bubble of\n"
+           "          unknown colour), weighs each shot by the chance its hand hits it, aims with a normal\n"
+           "          error of 1.0 degree (2.0 for a bank shot whose wall point lies past the aim guide's\n"
+           "          dots; one shot in twenty hasty at 5.0), thinks 20-70 frames before each shot, and\n"
+           "          starts a level alone without props (the campaign carries a player's stock).\n"
+           "With BA_BOT_NO_PROPS=1 the strong and weak settings start without props too.\n";
+}
 
 std::string formatLevelsCsv(const std::vector<RunResult>& runs, bool diagnostics) {
     std::ostringstream out;
@@ -44,7 +70,7 @@ std::vector<RunResult> parseLevelsCsv(const std::string& text) {
         if (r.story == 0) continue;
         try {
             r.level = std::stoi(f[1]);
-            r.setting = f[2] == "weak" ? SETTING_WEAK : SETTING_STRONG;
+            r.setting = settingFromName(f[2]);
             r.seed = std::stoi(f[3]);
             r.won = f[4] == "1";
             r.cause = f[5];
@@ -85,7 +111,8 @@ struct Tally {
 };
 
 struct LevelTally {
-    Tally strong, weak;
+    Tally strong, weak, player;
+    Tally& of(BotSetting s) { return s == SETTING_WEAK ? weak : (s == SETTING_PLAYER ? player : strong); }
 };
 
 std::string percent(double v, bool any) {
@@ -100,25 +127,25 @@ std::string percent(double v, bool any) {
 std::string formatSummary(const std::vector<RunResult>& runs) {
     std::map<std::pair<int, int>, LevelTally> levels;
     for (const RunResult& r : runs) {
-        LevelTally& t = levels[{r.story, r.level}];
-        (r.setting == SETTING_WEAK ? t.weak : t.strong).add(r);
+        levels[{r.story, r.level}].of(r.setting).add(r);
     }
     std::ostringstream out;
     char line[256];
     out << "Bubble Ark level report: " << runs.size() << " runs over " << levels.size() << " levels\n\n";
-    std::snprintf(line, sizeof line, "%-8s %6s %11s %9s %12s %10s %14s %12s\n", "story", "levels", "strong win",
-                  "weak win", "strong shots", "weak shots", "3-star reach", "strong stars");
+    std::snprintf(line, sizeof line, "%-8s %6s %11s %11s %9s %12s %10s %14s %12s\n", "story", "levels", "player win",
+                  "strong win", "weak win", "strong shots", "weak shots", "3-star reach", "strong stars");
     out << line;
     // The six stories, then all of them together.
     for (int i = 1; i <= STORY_COUNT + 1; ++i) {
         const int story = i % (STORY_COUNT + 1);
-        Tally strong, weak;
+        LevelTally all;
+        Tally &strong = all.strong, &weak = all.weak, &player = all.player;
         int count = 0, reach = 0;
         for (const auto& kv : levels) {
             if (story != 0 && kv.first.first != story) continue;
             ++count;
             for (const RunResult& r : runs)
-                if (r.story == kv.first.first && r.level == kv.first.second) (r.setting == SETTING_WEAK ? weak : strong).add(r);
+                if (r.story == kv.first.first && r.level == kv.first.second) all.of(r.setting).add(r);
             reach += kv.second.strong.threeStar > 0;
         }
         if (count == 0) continue;
@@ -129,14 +156,17 @@ std::string formatSummary(const std::vector<RunResult>& runs) {
         int withStrong = 0;
         for (const auto& kv : levels)
             if ((story == 0 || kv.first.first == story) && kv.second.strong.runs) ++withStrong;
-        std::snprintf(line, sizeof line, "%-8s %6d %11s %9s %12s %10s %14s %12s\n", story ? storyName(story) : "all",
-                      count, percent(strong.winRate(), strong.runs).c_str(), percent(weak.winRate(), weak.runs).c_str(),
+        std::snprintf(line, sizeof line, "%-8s %6d %11s %11s %9s %12s %10s %14s %12s\n", story ? storyName(story) : "all",
+                      count, percent(player.winRate(), player.runs).c_str(), percent(strong.winRate(), strong.runs).c_str(),
+                      percent(weak.winRate(), weak.runs).c_str(),
                       strong.runs ? shotsS : "-", weak.runs ? shotsW : "-",
                       percent(withStrong ? 100.0 * reach / withStrong : 0.0, withStrong).c_str(),
                       strong.runs ? stars : "-");
         out << line;
     }
-    out << "\n3-star reach: share of levels where the strong setting got three stars on at least one seed.\n";
+    out << "\nplayer win: the player model's first try. 3-star reach: share of levels where the strong\n"
+           "setting got three stars on at least one seed.\n\n"
+        << settingsExplained();
 
     std::string lost, noThree, walls;
     for (const auto& kv : levels) {
@@ -151,15 +181,16 @@ std::string formatSummary(const std::vector<RunResult>& runs) {
     out << "\nLevels without three stars on any strong seed:\n" << (noThree.empty() ? "  none\n" : noThree);
     out << "\nLevels the weak setting never won:\n" << (walls.empty() ? "  none\n" : walls);
 
-    out << "\nPer level (strong wins, strong 3-star seeds, weak wins, mean shots strong/weak,\n"
-           "best strong score as a share of the three-star score):\n";
+    out << "\nPer level (player model wins, strong wins, strong 3-star seeds, weak wins, mean shots\n"
+           "player/strong/weak, best strong score as a share of the three-star score):\n";
     for (const auto& kv : levels) {
         const LevelTally& t = kv.second;
         std::snprintf(line, sizeof line,
-                      "  %-8s %2d  strong %d/%d  3-star %d/%d  weak %d/%d  shots %5.1f / %5.1f  best %3.0f%%\n",
-                      storyName(kv.first.first), kv.first.second, t.strong.wins, t.strong.runs, t.strong.threeStar,
-                      t.strong.runs, t.weak.wins, t.weak.runs, t.strong.meanShots(), t.weak.meanShots(),
-                      100.0 * t.strong.bestShare);
+                      "  %-8s %2d  player %d/%d  strong %d/%d  3-star %d/%d  weak %d/%d  shots %5.1f / %5.1f / %5.1f"
+                      "  best %3.0f%%\n",
+                      storyName(kv.first.first), kv.first.second, t.player.wins, t.player.runs, t.strong.wins,
+                      t.strong.runs, t.strong.threeStar, t.strong.runs, t.weak.wins, t.weak.runs, t.player.meanShots(),
+                      t.strong.meanShots(), t.weak.meanShots(), 100.0 * t.strong.bestShare);
         out << line;
     }
     return out.str();

@@ -8,6 +8,9 @@
 #include "LevelPlay.h"
 
 const char* settingName(BotSetting setting);
+BotSetting settingFromName(const std::string& name);  // "strong" for a name it does not know
+// The report's paragraph on what each setting sees, knows and holds.
+const char* settingsExplained();
 
 // CSV text with the header line; runs in the order given. With diagnostics
 // three columns follow: forecast_hits, forecast_shots, cpu_seconds.

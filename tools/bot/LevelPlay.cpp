@@ -23,7 +23,7 @@
 #include "GameScene.h"
 #include "LevelCopy.h"
 #include "LevelCopyRecord.h"
-#include "ShotRules.h"
+#include "PlayerModel.h"
 #include "ShotRules.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
@@ -65,6 +65,8 @@ const float kRecoveryX = 70.f + 550.f - 300.f;
 const int kMaxFallFrames = 120;
 // The bot reaches for a level prop once the lowest bubble is this low.
 const float kLevelPropY = 330.f;
+// The cloud bank's layer among the gameplay scene's children.
+const int kCloudLayerTag = 33;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -122,7 +124,8 @@ public:
     Player(HeadlessHost& host, GameLayer* layer, const PlayOptions& options)
         : m_host(host), m_pLayer(layer), m_tOptions(options), m_rng(static_cast<unsigned>(options.seed * 7919 + 17)) {
         m_tChoice.setting = options.setting;
-        if (options.setting == SETTING_WEAK) m_tChoice.restPerBubble = kCasualRestPerBubble;
+        if (options.setting != SETTING_STRONG) m_tChoice.restPerBubble = kCasualRestPerBubble;
+        m_tChoice.aim.guideLength = guideLengthFor(g_bUseSightLine);
     }
 
     void play(RunResult& result) {
@@ -133,14 +136,40 @@ public:
             return;
         }
         while (!decided() && m_iFrames < m_tOptions.maxFrames) {
-            if (readyToShoot()) shoot(result);
-            else step(1);
+            if (!readyToShoot()) {
+                step(1);
+            } else if (isPlayer() && !m_bThought) {
+                // A person looks at the board before the finger goes down; the
+                // board goes on descending meanwhile.
+                step(thinkFrames(m_tChoice.aim, m_rng));
+                m_bThought = true;
+            } else {
+                shoot(result);
+            }
         }
         finish(result);
     }
 
 private:
     bool decided() const { return m_pLayer->isVictory() || m_pLayer->isFailure(); }
+    bool isPlayer() const { return m_tOptions.setting == SETTING_PLAYER; }
+
+    // The cells a person sees: the board with every bubble under a cloud unknown.
+    const BubbleGrid& seenBoard() {
+        const BubbleGrid& board = m_pLayer->getBoard();
+        if (!isPlayer()) return board;
+        for (int r = 0; r < BOARD_ROWS; ++r)
+            for (int c = 0; c < BOARD_COLS; ++c) m_arrSeen[r][c] = board[r][c];
+        std::vector<CloudRect> clouds;
+        if (engine::Node* layer = m_pLayer->getChildByTag(kCloudLayerTag))
+            for (engine::Node* cloud : layer->getChildren()) {
+                engine::Rect box = cloud->getBoundingBox();
+                clouds.push_back(CloudRect{box.origin.x + layer->getPositionX(), box.origin.y + layer->getPositionY(),
+                                           box.size.width, box.size.height});
+            }
+        hideUnderClouds(m_arrSeen, clouds, m_pLayer->getScrollOffset());
+        return m_arrSeen;
+    }
 
     void step(int n) {
         m_host.step(n);
@@ -166,9 +195,9 @@ private:
         return true;
     }
 
-    BoardView view() const {
+    BoardView view() {
         BoardView v;
-        v.grid = &m_pLayer->getBoard();
+        v.grid = &seenBoard();
         v.minRow = m_pLayer->getMinRow();
         v.maxRow = m_pLayer->getMaxRow();
         v.scrollPerFrame = m_pLayer->getMoveSpeed() * kPixelsPerMetre / 60.f;
@@ -238,6 +267,10 @@ private:
         if (useLevelProp(ctx, result)) return;
         BoardView v = view();
         ShotPlan plan = chooseShot(v, ctx, m_tChoice, m_rng);
+        if (isPlayer() && plan.valid) {
+            Flight flight = predictFlight(v, plan.angle);
+            plan.angle = humanAim(plan.angle, aimSpreadDegrees(flight, plan.angle, m_tChoice.aim), m_tChoice.aim, m_rng);
+        }
         if (!plan.valid) {
             step(1);
             return;
@@ -298,11 +331,15 @@ private:
         }
         if (!launched) return;  // the launcher did not take the touch
         ++result.shots;
+        m_bThought = false;
         step(2);  // the removal steps run in the next frame
         int after = realBubbles(m_pLayer);
         bool asForecast = forecastHeld(plan, colour, before, after);
-        ++result.forecastShots;
-        if (asForecast) ++result.forecastHits;
+        // The player model's aim is off on purpose: its landings say nothing of the forecast.
+        if (!isPlayer()) {
+            ++result.forecastShots;
+            if (asForecast) ++result.forecastHits;
+        }
         if (m_bTrace) {
             traceLanding(asForecast, after, forecast, flown);
             for (int r = 0; r < BOARD_ROWS; ++r)
@@ -351,6 +388,8 @@ private:
     int m_iLastLaunchFrame = -1000;
     int m_iInitialBubbles = 0;
     bool m_bTrace = botTraceOn();
+    bool m_bThought = false;  // the player model has looked at the board for this shot
+    BubbleGrid m_arrSeen;
 };
 
 }  // namespace

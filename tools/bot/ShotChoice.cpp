@@ -244,6 +244,24 @@ double withFollowUp(const BoardView& view, const Scored& s, const ShotContext& c
     return s.cand.value - s.cand.rest + bestValue(seconds);
 }
 
+// A person takes the shot worth most with its miss counted in: a narrow gap
+// that scores high but is hit one time in three loses to a wide sure one. A
+// miss is taken to be worth what an average shot of the fan is.
+size_t pickAsPlayer(const std::vector<Scored>& all, const AimSkill& skill) {
+    double mean = 0.0;
+    for (const Scored& s : all) mean += s.total;
+    mean /= static_cast<double>(all.size());
+    size_t pick = 0;
+    double best = -1e18;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Candidate& c = all[i].cand;
+        double p = hitChance(c.width, aimSpreadDegrees(c.flight, c.angle, skill), skill);
+        double expected = p * all[i].total + (1.0 - p) * mean;
+        if (expected > best) best = expected, pick = i;
+    }
+    return pick;
+}
+
 }  // namespace
 
 ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceOptions& options, std::mt19937& rng) {
@@ -277,7 +295,9 @@ ShotPlan chooseShot(const BoardView& view, const ShotContext& ctx, const ChoiceO
     if (all.empty()) return plan;
     std::sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return a.total > b.total; });
     size_t pick = 0;
-    if (options.setting == SETTING_WEAK) {
+    if (options.setting == SETTING_PLAYER) {
+        pick = pickAsPlayer(all, options.aim);
+    } else if (options.setting == SETTING_WEAK) {
         size_t few = std::min(all.size(), static_cast<size_t>(std::max(1, options.topFew)));
         pick = std::uniform_int_distribution<size_t>(0, few - 1)(rng);
     } else {

@@ -3,10 +3,12 @@
 // the same cell are merged into one candidate aimed at the middle of their
 // range, each landing is scored, and the best few are looked at one shot deeper
 // with the other launcher bubble. The strong setting takes the best; the weak
-// one, a stand-in for a casual player, picks at random among the top few.
+// one, a stand-in for a casual player, picks at random among the top few; the
+// player model weighs each by the chance its hand hits it.
 #pragma once
 #include <random>
 #include <vector>
+#include "PlayerModel.h"
 #include "ShotModel.h"
 
 // What the launcher holds and the state that weighs a landing.
@@ -33,7 +35,10 @@ struct ShotPlan {
     Outcome outcome;
 };
 
-enum BotSetting { SETTING_STRONG = 0, SETTING_WEAK = 1 };
+// Strong: the best shot, aimed exactly, with the whole board in view. Weak: one
+// of the top few, aimed exactly. Player: what a person sees and hits (PlayerModel).
+enum BotSetting { SETTING_STRONG = 0, SETTING_WEAK = 1, SETTING_PLAYER = 2 };
+const int SETTING_COUNT = 3;
 
 // A casual player's value of a bubble left for later.
 const double kCasualRestPerBubble = 150.0;
@@ -47,6 +52,7 @@ struct ChoiceOptions {
     // setting values it high: it keeps bubbles up while it builds a combo and
     // clears them when the combo runs high. A casual player clears what it can.
     double restPerBubble = 450.0;
+    AimSkill aim;           // the player model's hand
 };
 
 // One candidate aim of one launcher bubble.

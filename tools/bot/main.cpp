@@ -116,13 +116,13 @@ bool buildJobs(const BotOptions& o, std::vector<Job>& jobs) {
 // be read, or a worker that died).
 std::vector<RunResult> placeholderRuns(const BotOptions& o, const Job& job, const char* cause) {
     std::vector<RunResult> runs;
-    for (int s = 0; s < 2; ++s) {
-        if ((s == 0 && !o.strong) || (s == 1 && !o.weak)) continue;
+    for (int s = 0; s < SETTING_COUNT; ++s) {
+        if (!o.plays(s)) continue;
         for (int i = 0; i < o.seeds; ++i) {
             RunResult r;
             r.story = job.source.story;
             r.level = job.source.level;
-            r.setting = s == 0 ? SETTING_STRONG : SETTING_WEAK;
+            r.setting = static_cast<BotSetting>(s);
             r.seed = o.seedBase + i;
             r.cause = cause;
             runs.push_back(r);
@@ -134,14 +134,16 @@ std::vector<RunResult> placeholderRuns(const BotOptions& o, const Job& job, cons
 // The worker: all seeds and settings of one level.
 int runWorker(const BotOptions& o, const Job& job) {
     std::vector<RunResult> runs;
-    for (int s = 0; s < 2; ++s) {
-        if ((s == 0 && !o.strong) || (s == 1 && !o.weak)) continue;
+    for (int s = 0; s < SETTING_COUNT; ++s) {
+        if (!o.plays(s)) continue;
         for (int i = 0; i < o.seeds; ++i) {
             PlayOptions play;
             play.assetsDir = o.assetsDir;
-            play.setting = s == 0 ? SETTING_STRONG : SETTING_WEAK;
+            play.setting = static_cast<BotSetting>(s);
             play.seed = o.seedBase + i;
-            play.noProps = o.noProps;
+            // A player meets a level with what the levels before left; alone,
+            // the player model has no stock (the campaign carries one).
+            play.noProps = o.noProps || play.setting == SETTING_PLAYER;
             runs.push_back(playLevel(job.source, play));
         }
     }
@@ -159,16 +161,18 @@ int endWorker(int status) {
 }
 
 std::string progressLine(const std::vector<RunResult>& runs, const Job& job, size_t done, size_t total) {
-    int sw = 0, sn = 0, ww = 0, wn = 0, three = 0;
+    int sw = 0, sn = 0, ww = 0, wn = 0, pw = 0, pn = 0, three = 0;
     double cpu = 0;
     for (const RunResult& r : runs) {
         if (r.setting == SETTING_WEAK) ++wn, ww += r.won;
+        else if (r.setting == SETTING_PLAYER) ++pn, pw += r.won;
         else ++sn, sw += r.won, three += r.stars >= 3;
         cpu += r.cpuSeconds;
     }
-    char line[200];
-    std::snprintf(line, sizeof line, "[%zu/%zu] %s %d: strong %d/%d won (%d three-star), weak %d/%d won, %.2f s CPU a run",
-                  done, total, storyName(job.source.story), job.source.level, sw, sn, three, ww, wn,
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "[%zu/%zu] %s %d: strong %d/%d won (%d three-star), weak %d/%d won, player %d/%d won, %.2f s CPU a run",
+                  done, total, storyName(job.source.story), job.source.level, sw, sn, three, ww, wn, pw, pn,
                   runs.empty() ? 0.0 : cpu / runs.size());
     return line;
 }
