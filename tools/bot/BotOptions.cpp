@@ -29,6 +29,12 @@ const char* botUsage() {
            "  player: the player model, seeing what the screen shows, aiming with a person's error,\n"
            "  thinking between shots, without a prop stock; both = strong and weak; all (default) = the three.\n"
            "  Writes levels.csv, summary.txt and difficulty.png into --out (default build/level-report).\n"
+           "usage: bubble-ark-bot --campaign [--seeds N] [--seed-base K] [--setting S] [--clock SECONDS]\n"
+           "                      [--per-day N] [--retries N] [--budget N] [--jobs N] [--assets DIR] [--out DIR]\n"
+           "  One player per seed plays the 150 levels in order in one data directory (the player model\n"
+           "  unless --setting names one other setting); the clock starts at --clock and a day passes\n"
+           "  every --per-day attempts (15); a lost level is tried up to --retries times (12); the run gives\n"
+           "  up after --budget attempts (2000). Writes campaign.csv and campaign.txt into --out.\n"
            "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
 }
 
@@ -51,6 +57,20 @@ int parseBotOptions(int argc, char** argv, BotOptions& o) {
         } else if (arg == "--all") {
             o.story = 0;
             o.level = 0;
+        } else if (arg == "--campaign") {
+            o.campaign = true;
+        } else if (arg == "--clock") {
+            if (!need("seconds since 1970")) return 2;
+            char* end = nullptr;
+            long long t = std::strtoll(v, &end, 10);
+            if (!*v || *end != '\0' || t < 0 || t > 4000000000LL) return bad("seconds since 1970");
+            o.clock = t;
+            ++i;
+        } else if (arg == "--per-day" || arg == "--retries" || arg == "--budget") {
+            if (!need("a count")) return 2;
+            int& n = arg == "--per-day" ? o.perDay : (arg == "--retries" ? o.retries : o.budget);
+            if (!parseInt(v, 1, 100000, n)) return bad("a count 1-100000");
+            ++i;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--story") {

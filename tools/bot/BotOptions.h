@@ -1,6 +1,8 @@
 // The bot's command line:
 //   bubble-ark-bot [--all | --story S [--level L] | --levels-dir DIR] [--seeds N] [--seed-base K]
 //                  [--setting strong|weak|player|both|all] [--jobs N] [--assets DIR] [--out DIR] [--quiet]
+//   bubble-ark-bot --campaign [--seeds N] [--seed-base K] [--setting S] [--clock SECONDS]
+//                  [--per-day N] [--retries N] [--budget N] [--jobs N] [--assets DIR] [--out DIR] [--quiet]
 // With BA_BOT_NO_PROPS=1 in the environment every run starts without props
 // (the player model's single-level runs always do).
 #pragma once
@@ -21,6 +23,10 @@ struct BotOptions {
     std::string assetsDir;
     std::string outDir;
     bool quiet = false;
+    // The campaign run: one player per seed through all 150 levels.
+    bool campaign = false;
+    long long clock = 1700000000LL;  // the campaign's first day
+    int perDay = 15, retries = 12, budget = 2000;
     bool noProps = false;     // BA_BOT_NO_PROPS=1 in the environment: no prop stock at the start
 };
 

@@ -26,11 +26,13 @@
 #include "PlayerModel.h"
 #include "ShotRules.h"
 #include "StoryNames.h"
+#include "UserData.h"
 #include "XmlManager.h"
 #include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "headless/HeadlessHost.h"
 
 namespace {
@@ -414,7 +416,8 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
     double cpu0 = cpuSeconds();
     resetGameState();
     engine::resetEngine();
-    std::string dataDir = makeDataDir();
+    const bool campaign = !options.dataDir.empty();
+    std::string dataDir = campaign ? options.dataDir : makeDataDir();
     placeLevel(dataDir, options.assetsDir, source);
     {
         HeadlessOptions hostOptions;
@@ -423,10 +426,11 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         HeadlessHost host(hostOptions);
         // The game seeds its draws from the clock: one start time per seed, and a
         // clock that follows the virtual frames.
-        const long long start = 1700000000LL + 86400LL * options.seed;
+        const long long start = options.clock ? options.clock : 1700000000LL + 86400LL * options.seed;
         engine::setTimeOverride([start, &host] { return static_cast<time_t>(start + host.frame() / 60); });
         // Sound and music stay as a new player has them (on): no switch may
         // change what the bot measures.
+        if (campaign) loadUserData();
         if (options.noProps) {
             for (int32_t* count : {&g_iProp_TimeStands, &g_iProp_RecoveryForce, &g_iProp_CleanUp, &g_iProp_Through,
                                    &g_iProp_Bomb, &g_iProp_Chain, &g_iProp_Cross})
@@ -442,12 +446,23 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         } else {
             host.runScene(scene);
             Player(host, layer, options).play(result);
+            result.coinsEarned = layer->getCoinsEarned();
+        }
+        if (campaign) {
+            // As going to the background after the level: the settings store
+            // (the clouds' key among them) and the user database are written.
+            engine::UserDefault* settings = engine::UserDefault::getInstance();
+            if (settings->isDirty()) settings->flush();
+            if (!saveUserData(USERDATA_SAVE_BACKGROUND))
+                std::fprintf(stderr, "bubble-ark-bot: the campaign's user data could not be saved in %s\n", dataDir.c_str());
+            result.stock = {g_iProp_TimeStands, g_iProp_RecoveryForce, g_iProp_CleanUp, g_iProp_Through,
+                            g_iProp_Bomb,       g_iProp_Chain,         g_iProp_Cross,   g_iCoin};
         }
         engine::clearTimeOverride();
     }
     resetGameState();
     engine::resetEngine();
-    removeDataDir(dataDir);
+    if (!campaign) removeDataDir(dataDir);
     result.cpuSeconds = cpuSeconds() - cpu0;
     return result;
 }

@@ -4,6 +4,7 @@
 // next bubble and the prop bar). The board is only read, never written.
 #pragma once
 #include <string>
+#include <vector>
 #include "ShotChoice.h"
 
 struct LevelSource {
@@ -21,6 +22,14 @@ struct PlayOptions {
     // props the launcher hands out are played. The command line sets it from
     // the environment switch BA_BOT_NO_PROPS=1.
     bool noProps = false;
+    // A campaign's data directory, kept across levels (empty: a fresh one made
+    // and removed for this run). With it the user database is read before the
+    // level, as the game reads it at start-up, and saved after it, as going to
+    // the background saves it: props and coins carry over.
+    std::string dataDir;
+    // The game's clock at the level's start, in seconds since the epoch (0: a
+    // day per seed from 14 November 2023).
+    long long clock = 0;
 };
 
 struct RunResult {
@@ -35,6 +44,11 @@ struct RunResult {
     int threeStarScore = 0;   // the level's three-star threshold
     double clearedPerShot = 0.0;
     int propsUsed = 0;
+    int coinsEarned = 0;
+    // Campaign runs: the user database's seven prop counters (time stop,
+    // recovery, clean-up, through, bomb, chain, cross) and the coins, as saved
+    // after the level.
+    std::vector<int> stock;
     int forecastHits = 0, forecastShots = 0;  // shots whose landing the forecast got right
     double cpuSeconds = 0.0;
 };

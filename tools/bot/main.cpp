@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 #include "BotOptions.h"
 #include "BotReport.h"
+#include "Campaign.h"
 #include "LevelPlay.h"
 #include "StoryNames.h"
 #include "engine/Log.h"
@@ -177,6 +179,94 @@ std::string progressLine(const std::vector<RunResult>& runs, const Job& job, siz
     return line;
 }
 
+// Runs `count` tasks in worker processes, up to `jobs` at a time; a task whose
+// work() returns -1 has nothing to do and ends as done. crashed[i] is set for a worker that died
+// or failed; done(i, ok) runs in the parent as each one ends.
+template <class Work, class Done>
+void runPool(size_t count, int jobs, std::vector<bool>& crashed, Work work, Done done) {
+    crashed.assign(count, false);
+    std::map<pid_t, size_t> running;
+    auto reap = [&]() {
+        int status = 0;
+        pid_t pid = ::wait(&status);
+        if (pid <= 0) return;
+        auto it = running.find(pid);
+        if (it == running.end()) return;
+        size_t index = it->second;
+        running.erase(it);
+        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        crashed[index] = !ok;
+        done(index, ok);
+    };
+    for (size_t next = 0; next < count; ++next) {
+        while (running.size() >= static_cast<size_t>(jobs)) reap();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int status = work(next);
+            _exit(status < 0 ? 0 : endWorker(status));
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "bubble-ark-bot: fork failed: %s\n", std::strerror(errno));
+            crashed[next] = true;
+            continue;
+        }
+        running[pid] = next;
+    }
+    while (!running.empty()) reap();
+}
+
+// The campaign: one worker per seed, each a whole campaign in one process.
+int runCampaigns(const BotOptions& o, const std::string& parts) {
+    CampaignOptions c;
+    c.assetsDir = o.assetsDir;
+    c.setting = SETTING_PLAYER;
+    int chosen = 0;
+    for (int s = 0; s < SETTING_COUNT; ++s) chosen += o.plays(s);
+    if (chosen == 1)
+        for (int s = 0; s < SETTING_COUNT; ++s)
+            if (o.plays(s)) c.setting = static_cast<BotSetting>(s);
+    c.clock = o.clock;
+    c.attemptsPerDay = o.perDay;
+    c.retries = o.retries;
+    c.attemptBudget = o.budget;
+    double t0 = wallSeconds();
+    std::vector<bool> crashed;
+    auto partOf = [&](size_t i) { return parts + "/campaign_" + std::to_string(i) + ".txt"; };
+    size_t done = 0;
+    std::vector<CampaignResult> results(static_cast<size_t>(o.seeds));
+    runPool(results.size(), o.jobs, crashed,
+            [&](size_t i) {
+                CampaignOptions mine = c;
+                mine.seed = o.seedBase + static_cast<int>(i);
+                return writeFileAtomic(partOf(i), formatCampaignRecord(runCampaign(mine))) ? 0 : 1;
+            },
+            [&](size_t i, bool ok) {
+                ++done;
+                results[i] = parseCampaignRecord(readAll(partOf(i)));
+                results[i].seed = o.seedBase + static_cast<int>(i);
+                if (!ok) results[i].stuck = "the worker died";
+                std::remove(partOf(i).c_str());
+                if (!o.quiet) {
+                    std::printf("[%zu/%zu] seed %d: %d attempts, %s\n", done, results.size(), results[i].seed,
+                                results[i].attempts, results[i].finished ? "won Volcano 25" : results[i].stuck.c_str());
+                    std::fflush(stdout);
+                }
+            });
+    ::rmdir(parts.c_str());
+    std::string summary = formatCampaignSummary(results, c);
+    char speed[160];
+    std::snprintf(speed, sizeof speed, "\nSpeed: %zu campaigns in %.1f s wall with %d jobs.\n", results.size(),
+                  wallSeconds() - t0, o.jobs);
+    summary += speed;
+    bool written = writeFileAtomic(o.outDir + "/campaign.csv", formatCampaignCsv(results)) &&
+                   writeFileAtomic(o.outDir + "/campaign.txt", summary);
+    if (!o.quiet) std::printf("\n%s", summary.c_str());
+    bool allRan = std::none_of(crashed.begin(), crashed.end(), [](bool b) { return b; });
+    return written && allRan ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,50 +296,26 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::setLogSink([](const std::string&) {});
+    if (o.campaign) return runCampaigns(o, parts);
 
     double t0 = wallSeconds();
-    std::map<pid_t, size_t> running;
-    std::vector<bool> crashed(jobs.size(), false);
-    size_t next = 0, done = 0;
-    auto reap = [&]() {
-        int status = 0;
-        pid_t pid = ::wait(&status);
-        if (pid <= 0) return;
-        auto it = running.find(pid);
-        if (it == running.end()) return;
-        size_t index = it->second;
-        running.erase(it);
-        ++done;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            crashed[index] = true;
-            std::fprintf(stderr, "bubble-ark-bot: the worker for %s %d died\n", storyName(jobs[index].source.story),
-                         jobs[index].source.level);
-        } else if (!o.quiet) {
-            std::printf("%s\n", progressLine(parseLevelsCsv(readAll(jobs[index].partPath)), jobs[index], done,
-                                             jobs.size()).c_str());
-            std::fflush(stdout);
-        }
-    };
-    for (; next < jobs.size(); ++next) {
-        Job& job = jobs[next];
+    std::vector<bool> crashed;
+    for (Job& job : jobs)
         job.partPath = parts + "/" + storyName(job.source.story) + "_" + std::to_string(job.source.level) + ".csv";
-        if (job.missing) {
-            ++done;
-            continue;
-        }
-        while (running.size() >= static_cast<size_t>(o.jobs)) reap();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        pid_t pid = ::fork();
-        if (pid == 0) _exit(endWorker(runWorker(o, job)));
-        if (pid < 0) {
-            std::fprintf(stderr, "bubble-ark-bot: fork failed: %s\n", std::strerror(errno));
-            crashed[next] = true;
-            continue;
-        }
-        running[pid] = next;
-    }
-    while (!running.empty()) reap();
+    size_t done = 0;
+    runPool(jobs.size(), o.jobs, crashed,
+            [&](size_t i) { return jobs[i].missing ? -1 : runWorker(o, jobs[i]); },
+            [&](size_t i, bool ok) {
+                ++done;
+                if (!ok) {
+                    std::fprintf(stderr, "bubble-ark-bot: the worker for %s %d died\n", storyName(jobs[i].source.story),
+                                 jobs[i].source.level);
+                } else if (!o.quiet && !jobs[i].missing) {
+                    std::printf("%s\n", progressLine(parseLevelsCsv(readAll(jobs[i].partPath)), jobs[i], done,
+                                                     jobs.size()).c_str());
+                    std::fflush(stdout);
+                }
+            });
     double wall = wallSeconds() - t0;
 
     std::vector<RunResult> all;
