@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The level report: builds bubble-ark-bot and plays every shipped level (or the
-# levels in LEVELS_DIR) with both settings over SEEDS seeds, writing
-# build/level-report/{levels.csv,summary.txt,difficulty.png}. The CI level test
-# plays fewer seeds; this is the long run to read before changing levels.
+# levels in LEVELS_DIR) over SEEDS seeds with the player model (its first-try
+# curve is what difficulty.png shows first), the strong and the weak setting,
+# writing build/level-report/{levels.csv,summary.txt,difficulty.png}; summary.txt
+# says what each setting sees and holds. The CI level test plays fewer seeds;
+# this is the long run to read before changing levels. CAMPAIGN=1 also plays
+# the campaign (one player per seed through the 150 levels) into campaign.txt.
 # usage: scripts/level-report.sh [SEEDS] [LEVELS_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +15,13 @@ if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_WERROR=ON >/dev/null
 fi
 cmake --build build -j4 --target bubble-ark-bot
-args=(--all --seeds "$seeds" --setting both --jobs "${JOBS:-4}" --out build/level-report --quiet)
+args=(--all --seeds "$seeds" --setting all --jobs "${JOBS:-4}" --out build/level-report --quiet)
 [ -n "$levels" ] && args+=(--levels-dir "$levels")
 build/bubble-ark-bot "${args[@]}"
-sed -n '1,14p' build/level-report/summary.txt
+sed -n '1,26p' build/level-report/summary.txt
 tail -n 3 build/level-report/summary.txt
-echo "report: build/level-report/summary.txt, levels.csv, difficulty.png"
+if [ "${CAMPAIGN:-0}" = 1 ]; then
+  build/bubble-ark-bot --campaign --seeds "$seeds" --jobs "${JOBS:-4}" --out build/level-report --quiet
+  sed -n '1,16p' build/level-report/campaign.txt
+fi
+echo "report: build/level-report/summary.txt, levels.csv, difficulty.png${CAMPAIGN:+, campaign.txt, campaign.csv}"

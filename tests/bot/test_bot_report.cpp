@@ -120,3 +120,27 @@ TEST(BotReport, CsvRoundTripAndTheLevelsThatMissTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player model's curve and the quick wins in the summary: a story whose
+// win rate falls level by level has a rank correlation of -1; a strong win in
+// five shots is listed, one in twelve is not.
+TEST(BotReport, PlayerCurveAndQuickWins) {
+    std::vector<RunResult> runs;
+    for (int level = 1; level <= 5; ++level)
+        for (int seed = 0; seed < 5; ++seed) runs.push_back(run(2, level, SETTING_PLAYER, seed, seed < 6 - level, 1));
+    RunResult quick = run(2, 1, SETTING_STRONG, 0, true, 3);
+    quick.shots = 5;
+    runs.push_back(quick);
+    runs.push_back(run(2, 2, SETTING_STRONG, 0, true, 3));
+    std::string summary = formatSummary(runs);
+    std::string curve = section(summary, "Player model's curve");
+    EXPECT_NE(curve.find("Desert   1-5  60.0%"), std::string::npos) << curve;
+    EXPECT_NE(curve.find("rho -1.00"), std::string::npos) << curve;
+    std::string fast = section(summary, "fewer than 8 shots");
+    EXPECT_NE(fast.find("Desert 1 (5 shots)"), std::string::npos) << fast;
+    EXPECT_EQ(fast.find("Desert 2"), std::string::npos) << fast;
+}
+
+}  // namespace

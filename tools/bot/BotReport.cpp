@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include "StoryNames.h"
@@ -97,12 +98,14 @@ namespace {
 
 struct Tally {
     int runs = 0, wins = 0, shots = 0, threeStar = 0, stars = 0;
+    int fewestWinShots = 0;  // the shortest win (0: none)
     double bestShare = 0.0;  // best score as a share of the three-star score
     void add(const RunResult& r) {
         ++runs;
         if (r.threeStarScore > 0) bestShare = std::max(bestShare, double(r.score) / r.threeStarScore);
         wins += r.won;
         shots += r.shots;
+        if (r.won && (fewestWinShots == 0 || r.shots < fewestWinShots)) fewestWinShots = r.shots;
         threeStar += r.stars >= 3;
         stars += r.stars;
     }
@@ -120,6 +123,61 @@ std::string percent(double v, bool any) {
     char b[16];
     std::snprintf(b, sizeof b, "%5.1f%%", v);
     return b;
+}
+
+// Spearman's rank correlation of x with y (ties share their mean rank).
+double rankCorrelation(const std::vector<double>& x, const std::vector<double>& y) {
+    auto ranks = [](const std::vector<double>& v) {
+        std::vector<size_t> order(v.size());
+        for (size_t i = 0; i < v.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+        std::vector<double> r(v.size());
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+            for (size_t k = i; k <= j; ++k) r[order[k]] = (i + j) / 2.0 + 1.0;
+            i = j + 1;
+        }
+        return r;
+    };
+    if (x.size() < 3) return 0.0;
+    std::vector<double> rx = ranks(x), ry = ranks(y);
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) mx += rx[i], my += ry[i];
+    mx /= x.size(), my /= x.size();
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxy += (rx[i] - mx) * (ry[i] - my);
+        sxx += (rx[i] - mx) * (rx[i] - mx);
+        syy += (ry[i] - my) * (ry[i] - my);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+}
+
+// The player model's curve per story: its first five levels, its last, and
+// how strongly the win rate falls with the level number.
+std::string playerCurve(const std::map<std::pair<int, int>, LevelTally>& levels) {
+    std::ostringstream out;
+    char line[200];
+    out << "\nPlayer model's curve (first try): levels 1-5, level 25, rank correlation of level with win rate:\n";
+    for (int story = 1; story <= STORY_COUNT; ++story) {
+        std::vector<double> lv, rate;
+        double early = 0, last = -1;
+        int earlyN = 0;
+        for (const auto& kv : levels) {
+            if (kv.first.first != story || !kv.second.player.runs) continue;
+            lv.push_back(kv.first.second);
+            rate.push_back(kv.second.player.winRate());
+            if (kv.first.second <= 5) early += kv.second.player.winRate(), ++earlyN;
+            if (kv.first.second == 25) last = kv.second.player.winRate();
+        }
+        if (lv.empty()) continue;
+        std::snprintf(line, sizeof line, "  %-8s 1-5 %s  25 %s  rho %+.2f\n", storyName(story),
+                      percent(earlyN ? early / earlyN : 0.0, earlyN > 0).c_str(), percent(last, last >= 0).c_str(),
+                      rankCorrelation(lv, rate));
+        out << line;
+    }
+    return out.str();
 }
 
 }  // namespace
@@ -168,7 +226,9 @@ std::string formatSummary(const std::vector<RunResult>& runs) {
            "setting got three stars on at least one seed.\n\n"
         << settingsExplained();
 
-    std::string lost, noThree, walls;
+    out << playerCurve(levels);
+
+    std::string lost, noThree, walls, quick;
     for (const auto& kv : levels) {
         std::string name = std::string(storyName(kv.first.first)) + " " + std::to_string(kv.first.second);
         const LevelTally& t = kv.second;
@@ -176,10 +236,13 @@ std::string formatSummary(const std::vector<RunResult>& runs) {
             lost += "  " + name + " (" + std::to_string(t.strong.wins) + "/" + std::to_string(t.strong.runs) + ")\n";
         if (t.strong.runs && t.strong.threeStar == 0) noThree += "  " + name + "\n";
         if (t.weak.runs && t.weak.wins == 0) walls += "  " + name + "\n";
+        if (t.strong.fewestWinShots > 0 && t.strong.fewestWinShots < 8)
+            quick += "  " + name + " (" + std::to_string(t.strong.fewestWinShots) + " shots)\n";
     }
     out << "\nLevels the strong setting lost on some seed (wins/seeds):\n" << (lost.empty() ? "  none\n" : lost);
     out << "\nLevels without three stars on any strong seed:\n" << (noThree.empty() ? "  none\n" : noThree);
     out << "\nLevels the weak setting never won:\n" << (walls.empty() ? "  none\n" : walls);
+    out << "\nLevels the strong setting won in fewer than 8 shots on some seed:\n" << (quick.empty() ? "  none\n" : quick);
 
     out << "\nPer level (player model wins, strong wins, strong 3-star seeds, weak wins, mean shots\n"
            "player/strong/weak, best strong score as a share of the three-star score):\n";

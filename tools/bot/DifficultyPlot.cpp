@@ -1,11 +1,14 @@
 // difficulty.png: the six stories side by side, 25 levels each; per level the
-// weak setting's win rate, the strong setting's mean stars and the mean shots
-// the strong setting used, so a level that is a wall or a story that does not
-// rise shows at a glance.
+// player model's first-try win rate with its spread over the seeds (a band of
+// one standard error), the weak setting's win rate, the strong setting's mean
+// stars and the mean shots the strong setting used, so a level that is a wall
+// or a story that does not rise shows at a glance.
+#include <cmath>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include "BotReport.h"
 #include "StoryNames.h"
 
@@ -17,6 +20,12 @@ const int kLevelsPerStory = 25;
 
 struct LevelMeans {
     int weakRuns = 0, weakWins = 0;
+    int playerRuns = 0, playerWins = 0;
+    double playerRate() const { return playerRuns ? double(playerWins) / playerRuns : 0.0; }
+    double playerError() const {
+        double p = playerRate();
+        return playerRuns ? std::sqrt(p * (1.0 - p) / playerRuns) : 0.0;
+    }
     int strongRuns = 0, strongStars = 0, strongShots = 0;
 };
 
@@ -66,6 +75,27 @@ void series(cairo_t* cr, const std::map<std::pair<int, int>, LevelMeans>& levels
     }
 }
 
+// The player model's spread: a band of one standard error around its rate.
+void band(cairo_t* cr, const std::map<std::pair<int, int>, LevelMeans>& levels) {
+    cairo_set_source_rgba(cr, 0.1, 0.6, 0.3, 0.22);
+    for (int story = 1; story <= STORY_COUNT; ++story) {
+        std::vector<std::pair<double, double>> upper, lower;
+        for (int level = 1; level <= kLevelsPerStory; ++level) {
+            auto it = levels.find({story, level});
+            if (it == levels.end() || !it->second.playerRuns) continue;
+            double p = it->second.playerRate(), e = it->second.playerError();
+            upper.push_back({xOf(story, level), yOf(std::min(1.0, p + e))});
+            lower.push_back({xOf(story, level), yOf(std::max(0.0, p - e))});
+        }
+        if (upper.size() < 2) continue;
+        cairo_move_to(cr, upper[0].first, upper[0].second);
+        for (size_t i = 1; i < upper.size(); ++i) cairo_line_to(cr, upper[i].first, upper[i].second);
+        for (size_t i = lower.size(); i-- > 0;) cairo_line_to(cr, lower[i].first, lower[i].second);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+}
+
 void legend(cairo_t* cr, double x, const char* label, double r, double g, double b) {
     cairo_set_source_rgb(cr, r, g, b);
     cairo_rectangle(cr, x, kHeight - 30, 26, 4);
@@ -83,6 +113,9 @@ bool drawDifficultyPlot(const std::vector<RunResult>& runs, const std::string& p
         if (r.setting == SETTING_WEAK) {
             ++m.weakRuns;
             m.weakWins += r.won;
+        } else if (r.setting == SETTING_PLAYER) {
+            ++m.playerRuns;
+            m.playerWins += r.won;
         } else {
             ++m.strongRuns;
             m.strongStars += r.stars;
@@ -142,11 +175,18 @@ bool drawDifficultyPlot(const std::vector<RunResult>& runs, const std::string& p
         if (!m.weakRuns) return false;
         v = double(m.weakWins) / m.weakRuns;
         return true;
-    }, 0.2, 0.35, 0.85);
+    }, 0.55, 0.65, 0.95);
+    band(cr, levels);
+    series(cr, levels, [](const LevelMeans& m, double& v) {
+        if (!m.playerRuns) return false;
+        v = m.playerRate();
+        return true;
+    }, 0.05, 0.5, 0.2);
 
-    legend(cr, kLeft, "weak setting: win rate (left, %)", 0.2, 0.35, 0.85);
-    legend(cr, kLeft + 420, "strong setting: mean stars (0-3, full height = 3)", 0.9, 0.65, 0.05);
-    legend(cr, kLeft + 900, "strong setting: mean shots used (right, 0-60)", 0.75, 0.35, 0.35);
+    legend(cr, kLeft, "player model: first-try win rate, band +-1 s.e. over seeds (left, %)", 0.05, 0.5, 0.2);
+    legend(cr, kLeft + 560, "weak: win rate (%)", 0.55, 0.65, 0.95);
+    legend(cr, kLeft + 780, "strong: mean stars (full height = 3)", 0.9, 0.65, 0.05);
+    legend(cr, kLeft + 1090, "strong: mean shots (right, 0-60)", 0.75, 0.35, 0.35);
 
     cairo_destroy(cr);
     std::string tmp = path + ".tmp.png";
