@@ -8,7 +8,7 @@ if(BA_SANITIZE)
   set(BOT_LEVEL_ARGS --story 1 --level 2 --seeds 1)
 else()
   set(BOT_LEVEL_MODE targets)
-  set(BOT_LEVEL_ARGS --all --seeds 2)
+  set(BOT_LEVEL_ARGS --all --seeds 2 --setting both)
 endif()
 add_test(NAME bot_level_targets
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_level_targets.sh $<TARGET_FILE:bubble-ark-bot>

@@ -5,7 +5,7 @@ For each (variant, hardness) of design_levels.py it writes all 150 level sources
 them with levelc, lets bubble-ark-bot play them (strong and weak settings, several seeds) and
 keeps, per level, the variant that the strong setting wins on every seed with three stars on
 at least one, whose weak win rate lies closest to the level's place on the difficulty curve.
-The chosen sources go to OUT (content/levels) with the bot's figures in a comment line:
+The chosen sources go to OUT (content/levels) as designed; the bot's figures go to the log:
 
     tools/levelc/tune_with_bot.py --bot build/tools/bot/bubble-ark-bot \\
         --levelc build/tools/levelc/levelc --assets build/assets --work /tmp/tune content/levels
@@ -119,19 +119,19 @@ def choose(candidates, story, level, max_shots=52):
 
 
 def write_choice(out_dir, story, level, variant, hardness, s, src, target):
-    """Writes the chosen source into OUT/story with the bot's figures in a comment line
-    above `story`; returns that line."""
-    note = ("Variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
+    """Writes the chosen source into OUT/story as the design wrote it, and returns the bot's
+    figures as a line for the log. The figures stay out of the source: they hold only for the
+    bot and the game of the day, and the level report measures them again whenever asked."""
+    note = ("%s %d: variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
             " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
-                variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"], s["shots"],
-                s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
+                story, level, variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"],
+                s["shots"], s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
     os.makedirs(os.path.join(out_dir, story), exist_ok=True)
     path = os.path.join(out_dir, story, "%s_%d.txt" % (story, level))
     with open(src) as f:
-        lines = f.read().split("\n")
-    at = next(i for i, line in enumerate(lines) if line.startswith("story "))
+        text = f.read()
     with open(path, "w", newline="\n") as f:
-        f.write("\n".join(lines[:at] + ["# " + note] + lines[at:]))
+        f.write(text)
     return note
 
 
@@ -180,7 +180,7 @@ def main(argv):
                                                                                kv[0][1])):
         (variant, hardness, s, src), target = choose(candidates, story, level, a.max_shots)
         note = write_choice(a.out_dir, story, level, variant, hardness, s, src, target)
-        print("%s %d: %s" % (story, level, note), flush=True)
+        print(note, flush=True)
     return 0
 
 
