@@ -3,6 +3,7 @@
 // the record a worker hands back reads back whole.
 #include <gtest/gtest.h>
 #include "Campaign.h"
+#include "engine/Log.h"
 
 TEST(BotCampaign, PropsCoinsAndDaysCarryOverFromLevelToLevel) {
     CampaignOptions o;
@@ -10,7 +11,9 @@ TEST(BotCampaign, PropsCoinsAndDaysCarryOverFromLevelToLevel) {
     o.setting = SETTING_STRONG;
     o.attemptsPerDay = 2;
     o.attemptBudget = 4;
+    engine::setLogSink([](const std::string&) {});
     CampaignResult r = runCampaign(o);
+    engine::setLogSink(nullptr);
     EXPECT_EQ(r.attempts, 4);
     EXPECT_EQ(r.days, 2);
     EXPECT_FALSE(r.finished);

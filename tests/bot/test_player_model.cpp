@@ -37,10 +37,10 @@ TEST(PlayerModel, ABankShotPastTheGuideGoesWider) {
     EXPECT_FLOAT_EQ(aimSpreadDegrees(bank, steep, skill), skill.bankDegrees);
     // A wide target is nearly sure, a narrow one is not, and hasty shots keep
     // even the widest from being certain.
-    EXPECT_GT(hitChance(6.f, 1.f, skill), 0.95);
+    EXPECT_GT(hitChance(6.f, 1.f, skill), 0.9);
     EXPECT_LT(hitChance(6.f, 1.f, skill), 1.0);
     EXPECT_LT(hitChance(1.f, 2.f, skill), hitChance(1.f, 1.f, skill));
-    EXPECT_NEAR(hitChance(2.f, 1.f, skill), 0.95 * 0.6827 + 0.05 * 0.1585, 0.01);
+    EXPECT_NEAR(hitChance(3.f, 1.5f, skill), 11.0 / 12 * 0.6827 + 1.0 / 12 * 0.1974, 0.01);
 }
 
 TEST(PlayerModel, TheHandsErrorHasItsStatedSpreadAndStaysInTheAimRange) {

@@ -30,8 +30,8 @@ const char* settingsExplained() {
            "          each level with one of each prop.\n"
            "  player  the player model: sees what the screen shows (a bubble under a cloud is a bubble of\n"
            "          unknown colour), weighs each shot by the chance its hand hits it, aims with a normal\n"
-           "          error of 1.0 degree (2.0 for a bank shot whose wall point lies past the aim guide's\n"
-           "          dots; one shot in twenty hasty at 5.0), thinks 20-70 frames before each shot, and\n"
+           "          error of 1.5 degrees (3.0 for a bank shot whose wall point lies past the aim guide's\n"
+           "          dots; one shot in twelve hasty at 6.0), thinks 20-70 frames before each shot, and\n"
            "          starts a level alone without props (the campaign carries a player's stock).\n"
            "With BA_BOT_NO_PROPS=1 the strong and weak settings start without props too.\n";
 }

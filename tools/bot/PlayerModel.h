@@ -10,16 +10,17 @@
 
 struct AimSkill {
     // One standard deviation of the launch angle, in degrees. A cell is 55 px
-    // wide: 7 degrees seen from the launcher at 450 px, 4 at 800. A straight
-    // shot the guide points at is hit as a person lines up a finger with a
-    // dotted line, within a degree; a bank shot whose wall point lies past the
-    // guide is judged by eye and goes twice as wide.
-    float directDegrees = 1.0f;
-    float bankDegrees = 2.0f;
-    // One shot in twenty is played in a hurry (the board near the line, a
-    // slip): it goes five degrees wide, as a flick rather than a placed aim.
-    float hastyChance = 0.05f;
-    float hastyDegrees = 5.0f;
+    // wide: 7 degrees seen from the launcher at 450 px, 4 at 800. A finger
+    // about 8 mm wide on a phone 65 mm across covers some 65 design pixels; a
+    // person lines the guide's dots up with a target to a fifth of that, 12 px
+    // at 450 px from the launcher, 1.5 degrees. A bank shot whose wall point
+    // lies past the guide is judged by eye and goes twice as wide.
+    float directDegrees = 1.5f;
+    float bankDegrees = 3.0f;
+    // One shot in twelve is played in a hurry (the board near the line, a
+    // slip): six degrees wide, a flick rather than a placed aim.
+    float hastyChance = 1.f / 12.f;
+    float hastyDegrees = 6.0f;
     // The guide: five dots 40 px apart from the launcher, eighteen with the
     // sight line switched on.
     float guideLength = 200.f;
