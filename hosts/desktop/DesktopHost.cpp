@@ -8,7 +8,7 @@
 #include "common/AppScenes.h"
 #include "common/InputDelivery.h"
 #include "common/NativeEntry.h"
-#include "common/SdlGLContext.h"
+#include "sdl/SdlGLContext.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
