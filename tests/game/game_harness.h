@@ -21,7 +21,6 @@
 #include "LevelCopyRecord.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
-#include "engine/EngineReset.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -53,8 +52,7 @@ inline void writeFile(const std::string& path, const std::string& text) {
 // Every piece of game and engine state back to its state at load, so no run sees
 // what the one before it left.
 inline void resetAll() {
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
 }
 
 // Places `xml` in `dataDir` as the decoded copy of <story>_<level>, recorded as made
