@@ -1,6 +1,7 @@
 // Gameplay scene: construction, set-up of everything shown, the frame cycle in
 // its fixed order, the back key and tear-down.
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/Transition.h"
 
 using namespace engine;
@@ -65,8 +65,6 @@ GameLayer* GameLayer::findIn(Scene* scene) {
         if (GameLayer* layer = dynamic_cast<GameLayer*>(child)) return layer;
     return nullptr;
 }
-
-Sprite* GameLayer::frameSprite(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
 
 bool GameLayer::init() {
     if (!Layer::init()) return false;

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 #include "DynamicMenuItem.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "PauseDialog.h"
 #include "StartLayer.h"
 #include "engine/Director.h"

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 #include "BubbleSprite.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "ThroughRules.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -14,7 +15,7 @@ Rect GameLayer::throughShotBox() const {
     // The body is where the shot is: the sprite only follows it later in the
     // frame, and a launcher move still running on it can pull it off its path.
     Vec2 p = m_pShootSprite->getPosition();
-    if (m_pShootBody) p = Vec2(m_pShootBody->GetPosition().x * 32.f, m_pShootBody->GetPosition().y * 32.f);
+    if (m_pShootBody) p = toPixels(m_pShootBody->GetPosition());
     float animalW = -1.f, animalH = -1.f;
     if (m_pShootSprite->m_pElfSprite) {
         Rect animal = m_pShootSprite->m_pElfSprite->boundingBox();

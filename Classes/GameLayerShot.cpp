@@ -2,7 +2,6 @@
 // animations, the launcher refill and the landing of a shot on the board.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <box2d/box2d.h>
 #include "BoardGeometry.h"
 #include "BoardRules.h"
@@ -10,14 +9,13 @@
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "ShotRules.h"
 #include "ShotWatch.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -35,29 +33,6 @@ const int kReadyActionTag = 101;
 const Vec2 kLaunchPoint(kLaunchX, kLaunchY);
 const Vec2 kNextPoint(320, 120);
 
-// Frames "pattern" first..last from the frame cache; frames that are missing are
-// skipped, and nullptr comes back when none exists.
-Animate* frameAnimate(const char* pattern, int first, int last, float delay) {
-    std::vector<SpriteFrame*> frames;
-    char name[96];
-    for (int i = first; i <= last; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(f);
-    }
-    if (frames.empty()) return nullptr;
-    return Animate::create(Animation::createWithSpriteFrames(frames, delay));
-}
-
-// An animation followed by a call-back; without frames the call-back still
-// comes after the animation's length, so the shooter never stays stuck.
-FiniteTimeAction* animateOrWait(const char* pattern, int frames, float delay) {
-    if (Animate* a = frameAnimate(pattern, 1, frames, delay)) return a;
-    return DelayTime::create(frames * delay);
-}
-
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
 }  // namespace
 
 bool GameLayer::throughAngleOk() const {
@@ -287,7 +262,7 @@ void GameLayer::playShooterReadyAction() {
         m_pShooter->stopActionByTag(kIdleActionTag);
         m_pShooter->stopActionByTag(kReadyActionTag);
         Action* ready = Sequence::create(
-            animateOrWait("shooter_ready_%04d.png", 5, 0.04f),
+            frameAnimateOrWait("shooter_ready_%04d.png", 1, 5, 0.04f),
             CallFunc::create(this, callfunc_selector(GameLayer::playShooterReadyActionCallBack)), nullptr);
         ready->setTag(kReadyActionTag);
         m_pShooter->runAction(ready);
@@ -317,7 +292,7 @@ void GameLayer::playShooterGoAction() {
     if (m_pShooter) {
         m_pShooter->stopActionByTag(kIdleActionTag);
         m_pShooter->runAction(Sequence::create(
-            animateOrWait("shooter_go_%04d.png", 9, 0.07f),
+            frameAnimateOrWait("shooter_go_%04d.png", 1, 9, 0.07f),
             CallFunc::create(this, callfunc_selector(GameLayer::playShooterEndActionCallBack)), nullptr));
     }
     if (m_pShooterLeaf)
@@ -468,7 +443,7 @@ void GameLayer::collisionDetection(float dt) {
         if (!wall || reinterpret_cast<BubbleSprite*>(dynamic->GetUserData().pointer) != m_pShootSprite) continue;
         m_pShootSprite->setRotation(-m_pShootSprite->getRotation());
         if (m_pShootSprite->m_iPropType == PROP_THROUGH) continue;
-        Vec2 p = Vec2(dynamic->GetPosition().x * 32.f, dynamic->GetPosition().y * 32.f);
+        Vec2 p = toPixels(dynamic->GetPosition());
         CellRef capture = pickWallCaptureCell(m_arrBubble, p.x, p.y, m_fScrollOffset);
         if (capture.valid()) {
             collision(capture.nRow, capture.nCol);

@@ -6,10 +6,10 @@
 #include "FlowRules.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -22,10 +22,6 @@ namespace {
 const int kReadySignTag = 3;
 const int kGoSignTag = 4;
 const int kHintTag = 42;
-
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
 
 Vec2 windowCentre() {
     Size win = Director::getInstance()->getWinSize();
