@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "BubbleSprite.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "GameProgress.h"
 #include "Number.h"
@@ -14,6 +15,10 @@
 #include "ShakeAction.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/Log.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -88,6 +93,42 @@ protected:
 };
 
 }  // namespace
+
+// The one look-up every numbered animation goes through: frames that exist play
+// at their delay, a missing one is left out and logged once, and the wait that
+// stands in for a wholly missing animation lasts as long as the animation would.
+TEST_F(VisualsTest, NumberedAnimationsLeaveOutMissingFramesAndLogEachOnce) {
+    resetAnimationFrameLog();
+    LogCapture log;
+    auto loggedMissing = [&log](const std::string& frame) {
+        const std::string line = "frame '" + frame + "' not found";
+        const std::vector<std::string> lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&line](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+    for (int build = 0; build < 2; ++build) {
+        Animation* loop = frameAnimation("bomb%04d.png", 1, 8, 0.11f);  // the bomb loop has 6 frames
+        ASSERT_NE(loop, nullptr);
+        EXPECT_EQ(loop->getFrames().size(), 6u);
+        EXPECT_FLOAT_EQ(loop->getDuration(), 6 * 0.11f);
+    }
+    EXPECT_EQ(loggedMissing("bomb0007.png"), 1);
+    EXPECT_EQ(loggedMissing("bomb0008.png"), 1);
+    EXPECT_EQ(loggedMissing("bomb0001.png"), 0);
+
+    EXPECT_EQ(frameAnimate("no_such_%04d.png", 1, 4, 0.1f), nullptr);
+    FiniteTimeAction* wait = frameAnimateOrWait("no_such_%04d.png", 1, 4, 0.1f);
+    ASSERT_NE(dynamic_cast<DelayTime*>(wait), nullptr);
+    EXPECT_FLOAT_EQ(wait->getDuration(), 0.4f);
+    FiniteTimeAction* play = frameAnimateOrWait("swirl%04d.png", 1, 16, 0.11f);
+    ASSERT_NE(dynamic_cast<Animate*>(play), nullptr);
+    EXPECT_FLOAT_EQ(play->getDuration(), 16 * 0.11f);
+
+    // A new run logs again what the last one did.
+    resetAnimationFrameLog();
+    frameAnimation("bomb%04d.png", 1, 8, 0.11f);
+    EXPECT_EQ(loggedMissing("bomb0007.png"), 2);
+}
 
 TEST_F(VisualsTest, BoardBubbleLayersFollowTheCodeList) {
     struct Case { std::vector<int> codes; int flag; bool elf; bool buff; bool animated; };
