@@ -96,6 +96,8 @@ TEST(FlowVictory, ShotsLeftTurnIntoPointsThenTheDialogCountsUp) {
         bool stored = XmlManager::shareXmlManager()->SetLevelInfo();  // as level selection does
         run.waitForPlay();
         layer->setShotsLeft(c.shotsBefore);
+        // A gain the store kept from an earlier win is never paid for this one.
+        XmlManager::shareXmlManager()->m_iStarGain = 3;
         const int coinsBefore = g_iCoin;
         Vec2 aim = run.aimAt(2, 3);
         ASSERT_TRUE(run.fire(aim.x, aim.y));
