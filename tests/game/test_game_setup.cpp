@@ -92,7 +92,7 @@ TEST(GameSetup, WallsAndBoardBodiesCarryTheirFixtures) {
             EXPECT_EQ(f->GetFilterData().groupIndex, group) << row << "," << col;
             if (row == anchorRow) {
                 ++anchors;
-                EXPECT_EQ(codes, (std::vector<int>{20}));
+                EXPECT_EQ(codes, (std::vector<int>{CELL_ANCHOR}));
                 EXPECT_TRUE(sprite->getChildren().empty()) << "the ceiling is never drawn";
             } else {
                 ++cells;

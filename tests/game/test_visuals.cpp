@@ -133,14 +133,14 @@ TEST_F(VisualsTest, NumberedAnimationsLeaveOutMissingFramesAndLogEachOnce) {
 TEST_F(VisualsTest, BoardBubbleLayersFollowTheCodeList) {
     struct Case { std::vector<int> codes; int flag; bool elf; bool buff; bool animated; };
     const Case cases[] = {
-        {{2, 9}, 2, true, true, false},
-        {{3, 10}, 3, true, true, false},  // a two-code list never animates its overlay
-        {{10}, -1, false, true, true},
-        {{11}, -1, false, true, true},
-        {{12}, -1, false, true, true},
-        {{6}, -1, false, true, false},
-        {{7}, -1, false, true, false},
-        {{13}, -1, false, true, false},
+        {{2, CELL_SHELL}, 2, true, true, false},
+        {{3, CELL_FROZEN}, 3, true, true, false},  // a two-code list never animates its overlay
+        {{CELL_FROZEN}, -1, false, true, true},
+        {{CELL_NEEDLE}, -1, false, true, true},
+        {{CELL_SWIRL}, -1, false, true, true},
+        {{CELL_POISON}, -1, false, true, false},
+        {{CELL_BOMB}, -1, false, true, false},
+        {{CELL_COBWEB}, -1, false, true, false},
         {{}, -1, false, false, false},
     };
     for (const Case& c : cases) {
@@ -159,8 +159,8 @@ TEST_F(VisualsTest, BoardBubbleLayersFollowTheCodeList) {
 }
 
 TEST_F(VisualsTest, LeisureWobbleOnlyOnShellsAndNotTwice) {
-    BubbleSprite* shell = BubbleSprite::create(std::vector<int>{1, 9});
-    BubbleSprite* web = BubbleSprite::create(std::vector<int>{13});
+    BubbleSprite* shell = BubbleSprite::create(std::vector<int>{1, CELL_SHELL});
+    BubbleSprite* web = BubbleSprite::create(std::vector<int>{CELL_COBWEB});
     m_pScene->addChild(shell);
     m_pScene->addChild(web);
     web->playLeisureAction();
@@ -175,14 +175,14 @@ TEST_F(VisualsTest, LeisureWobbleOnlyOnShellsAndNotTwice) {
 }
 
 TEST_F(VisualsTest, BuffActionsByOverlay) {
-    BubbleSprite* poison = BubbleSprite::create(std::vector<int>{6});
+    BubbleSprite* poison = BubbleSprite::create(std::vector<int>{CELL_POISON});
     m_pScene->addChild(poison);
     poison->setScale(2.f);
     poison->playBuffAction(6);  // not a colour: nothing at all
     EXPECT_FLOAT_EQ(poison->getScale(), 2.f);
     EXPECT_FALSE(poison->m_bActionPlaying);
 
-    BubbleSprite* swirl = BubbleSprite::create(std::vector<int>{12});
+    BubbleSprite* swirl = BubbleSprite::create(std::vector<int>{CELL_SWIRL});
     m_pScene->addChild(swirl);
     swirl->playBuffAction(-1);
     EXPECT_TRUE(swirl->m_bActionPlaying);
@@ -192,7 +192,7 @@ TEST_F(VisualsTest, BuffActionsByOverlay) {
     frames(61);
     EXPECT_NEAR(swirl->m_pAttachSprite->getScale(), 0.f, 1e-4);  // pulled in, still attached
 
-    BubbleSprite* needle = BubbleSprite::create(std::vector<int>{11});
+    BubbleSprite* needle = BubbleSprite::create(std::vector<int>{CELL_NEEDLE});
     m_pScene->addChild(needle);
     needle->playBuffAction(-1);
     EXPECT_TRUE(needle->m_bActionPlaying);
@@ -201,7 +201,7 @@ TEST_F(VisualsTest, BuffActionsByOverlay) {
 }
 
 TEST_F(VisualsTest, FrozenShellChanges) {
-    BubbleSprite* b = BubbleSprite::create(std::vector<int>{0, 10});
+    BubbleSprite* b = BubbleSprite::create(std::vector<int>{0, CELL_FROZEN});
     m_pScene->addChild(b);
     b->addRupture();
     EXPECT_EQ(b->m_iBuffType, CELL_CRACKED_ICE);
@@ -235,14 +235,14 @@ TEST_F(VisualsTest, LauncherBubbleTailAndProps) {
     EXPECT_EQ(ready->m_pElfSprite->getOpacity(), 255);
     EXPECT_EQ(ready->getSpriteFlag(), 3);  // the colour is kept under the prop icon
 
-    BubbleSprite* board = BubbleSprite::create(std::vector<int>{3, 9});
+    BubbleSprite* board = BubbleSprite::create(std::vector<int>{3, CELL_SHELL});
     m_pScene->addChild(board);
     board->playTailAction();  // board bubbles have no tail
     EXPECT_EQ(board->m_pTailSprite, nullptr);
 }
 
 TEST_F(VisualsTest, CollisionBumpReturnsHome) {
-    BubbleSprite* b = BubbleSprite::create(std::vector<int>{1, 9});
+    BubbleSprite* b = BubbleSprite::create(std::vector<int>{1, CELL_SHELL});
     m_pScene->addChild(b);
     b->playCollisionerAction(90.f);  // 90° pushes to the right
     frames(5);
@@ -264,7 +264,7 @@ TEST_F(VisualsTest, ManyRestartedBumpsKeepTheAnimalCentred) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BubbleSprite* b = BubbleSprite::create(std::vector<int>{4, 9});
+        BubbleSprite* b = BubbleSprite::create(std::vector<int>{4, CELL_SHELL});
         m_pScene->addChild(b);
         float farthest = 0.f;
         for (int k = 0; k < 80; ++k) {
