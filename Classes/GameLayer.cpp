@@ -85,8 +85,7 @@ bool GameLayer::init() {
     scheduleUpdate();
     schedule(schedule_selector(GameLayer::refreshBombDelayTime), 1.0f);
 
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     char name[64];
     std::snprintf(name, sizeof name, "gamebg_story%d.png", m_iStoryIndex + 1);
     m_pBackground = frameSprite(name);
@@ -157,8 +156,7 @@ void GameLayer::buildBoardSprites() {
 }
 
 void GameLayer::buildHud() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     float cx = win.width * 0.5f;
 
     Sprite* dialog = frameSprite("can_shoot_num_dialog.png");
@@ -218,8 +216,7 @@ void GameLayer::buildHud() {
 }
 
 void GameLayer::buildShooter() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     m_pShooter = frameSprite("shooter_leisure_0001.png");
     m_pShooter->setPosition(win.width * 0.5f + 20, 140);
     addChild(m_pShooter, 1);

@@ -153,6 +153,9 @@ protected:
     void delayMarkNoShootSprite(float dt);
 
     // -- landing
+    // The shot in flight loses its body and stops being the shot; its sprite is
+    // the caller's to remove or to let fall.
+    void forgetShot();
     void collisionDetection(float dt);
     void collision(int row, int col);
     // A shot that met the board where it cannot settle (no free cell around the

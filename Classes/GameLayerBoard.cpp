@@ -67,8 +67,7 @@ void GameLayer::updateAllSpritePosition(float dt) {
 
 void GameLayer::updateHighLine() {
     if (!m_pHighLine) return;
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     m_pHighLine->setPosition(win.width * 0.5f, calcCircleCenter(m_nMaxRow, 0).y + 27.5f + 5.f);
 }
 

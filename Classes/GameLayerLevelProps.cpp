@@ -22,6 +22,12 @@ const int kTagClock = 22, kTagClockHand = 23, kTagShield = 24, kTagCloudLayer = 
 const char* const kClockKey = "CLOCKMUSICID";
 const char* const kRecoveryKey = "RECOVERYMUSICID";
 
+void startPropLoopSound(const char* file, const char* key) {
+    if (!g_bAllowedVoice) return;
+    unsigned int id = AudioEngine::getInstance()->playEffect(file, true);
+    UserDefault::getInstance()->setIntegerForKey(key, static_cast<int>(id));
+}
+
 }  // namespace
 
 // ---- time stop ---------------------------------------------------------------------
@@ -49,10 +55,7 @@ void GameLayer::useTimeStands() {
 
     beginMoveSpeedOverride(SPEED_TIMESTANDS);
     scheduleOnce(schedule_selector(GameLayer::useTimeStandsCallBack), kTimeStandsSeconds);
-    if (g_bAllowedVoice) {
-        unsigned int id = AudioEngine::getInstance()->playEffect("music/effect/Clock.ogg", true);
-        UserDefault::getInstance()->setIntegerForKey(kClockKey, static_cast<int>(id));
-    }
+    startPropLoopSound("music/effect/Clock.ogg", kClockKey);
 }
 
 void GameLayer::useTimeStandsCallBack(float) {
@@ -78,10 +81,7 @@ void GameLayer::useRecoveryForce() {
 
     beginMoveSpeedOverride(SPEED_RECOVERY);
     scheduleOnce(schedule_selector(GameLayer::useRecoveryForceCallBack), kRecoverySeconds);
-    if (g_bAllowedVoice) {
-        unsigned int id = AudioEngine::getInstance()->playEffect("music/effect/Recovery.ogg", true);
-        UserDefault::getInstance()->setIntegerForKey(kRecoveryKey, static_cast<int>(id));
-    }
+    startPropLoopSound("music/effect/Recovery.ogg", kRecoveryKey);
 }
 
 void GameLayer::useRecoveryForceCallBack(float) {

@@ -26,14 +26,7 @@ const int kTagChainLayer = 27;
 // are emptied at once; sprites and bodies leave through the removal pipeline.
 void takeCells(BubbleGrid& grid, std::vector<tagBubble>& same, const std::vector<CellRef>& cells) {
     for (const CellRef& ref : cells) {
-        tagBubble& cell = grid[ref.nRow][ref.nCol];
-        if (cell.vecFlag.empty()) continue;
-        tagBubble entry;
-        entry.nRow = ref.nRow;
-        entry.nCol = ref.nCol;
-        entry.vecFlag = cell.vecFlag;
-        same.push_back(entry);
-        cell.vecFlag.clear();
+        if (!grid[ref.nRow][ref.nCol].vecFlag.empty()) takeCell(grid, ref.nRow, ref.nCol, same);
     }
 }
 

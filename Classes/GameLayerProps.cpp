@@ -46,16 +46,9 @@ void GameLayer::propThroughDetect() {
     // Cells are only emptied here; their sprites and bodies go through the
     // removal pipeline next frame, so the grid is never edited under the walk.
     for (const CellRef& hit : cellsUnderBox(m_arrBubble, m_nMaxRow, box, m_fScrollOffset)) {
-        tagBubble& cell = m_arrBubble[hit.nRow][hit.nCol];
         // A sprite whose cell is already empty is waiting for its removal;
         // taking it again would count it twice.
-        if (!m_arrBubbleSprite[hit.nRow][hit.nCol]) continue;
-        tagBubble entry;
-        entry.nRow = hit.nRow;
-        entry.nCol = hit.nCol;
-        entry.vecFlag = cell.vecFlag;
-        m_vecSameBubble.push_back(entry);
-        cell.vecFlag.clear();
+        if (m_arrBubbleSprite[hit.nRow][hit.nCol]) takeCell(m_arrBubble, hit.nRow, hit.nCol, m_vecSameBubble);
     }
 
     getVacantBubble();
@@ -76,9 +69,7 @@ void GameLayer::finishThroughShot() {
     m_iLastThroughCount = m_iThroughCount;
 
     BubbleSprite* shot = m_pShootSprite;
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
+    forgetShot();
     removeSpriteFromScene(shot);
 
     m_iThroughCount = 0;

@@ -179,11 +179,9 @@ void GameLayer::emiteShootSprite() {
     if (m_pReadySprite->m_iPropType == PROP_THROUGH && !throughAngleOk()) return;
     if (m_pShootSprite) {
         BubbleSprite* old = m_pShootSprite;
-        m_pShootSprite = nullptr;
         // Its body goes too: left behind it would keep flying with a freed
         // sprite as its user data, and the new shot's body replaces the reference.
-        if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-        m_pShootBody = nullptr;
+        forgetShot();
         removeSpriteFromScene(old);
     }
     m_pShootSprite = m_pReadySprite;
@@ -457,17 +455,21 @@ void GameLayer::collisionDetection(float dt) {
         dropBlockedShot();
 }
 
+void GameLayer::forgetShot() {
+    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
+    m_pShootBody = nullptr;
+    m_pShootSprite = nullptr;
+    m_pTimedShot = nullptr;
+    m_fShotFlightTime = 0.f;
+}
+
 bool GameLayer::goOffAgainst(int row, int col) {
     BubbleSprite* shot = m_pShootSprite;
     // The player paid for the prop: a board that cannot take the shot is no
     // reason to lose it, so it goes off where it meets the board.
     getAroundBubble(row, col);
     if (!shot || !propDetect(col, row)) return false;
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
-    m_pTimedShot = nullptr;
-    m_fShotFlightTime = 0.f;
+    forgetShot();
     removeSpriteFromScene(shot);
     return true;
 }
@@ -475,11 +477,7 @@ bool GameLayer::goOffAgainst(int row, int col) {
 void GameLayer::dropBlockedShot() {
     BubbleSprite* shot = m_pShootSprite;
     if (!shot) return;
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
-    m_pTimedShot = nullptr;
-    m_fShotFlightTime = 0.f;
+    forgetShot();
     engine::log("shot blocked at (%.1f, %.1f): it drops away", shot->getPositionX(), shot->getPositionY());
     // It falls out of the screen as it fades; no body, so it neither scores nor
     // knocks into the bubbles falling with it.
@@ -502,18 +500,14 @@ void GameLayer::collision(int row, int col) {
     float rotation = m_pShootSprite->getRotation();
     BubbleSprite* shot = m_pShootSprite;
     if (propDetect(col, row)) {
-        if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-        m_pShootBody = nullptr;
-        m_pShootSprite = nullptr;
+        forgetShot();
         removeSpriteFromScene(shot);
         return;
     }
     int colour = shot->getSpriteFlag();
     cell.vecFlag.push_back(colour);
     cell.vecFlag.push_back(CELL_SHELL);
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
+    forgetShot();
     removeSpriteFromScene(shot);
 
     Vec2 centre = calcCircleCenter(row, col);

@@ -10,7 +10,6 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
@@ -24,8 +23,7 @@ const int kGoSignTag = 4;
 const int kHintTag = 42;
 
 Vec2 windowCentre() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     return Vec2(win.width * 0.5f, win.height * 0.5f);
 }
 }  // namespace

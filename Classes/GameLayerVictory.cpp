@@ -13,7 +13,6 @@
 #include "XmlManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteBatchNode.h"
@@ -27,8 +26,7 @@ const int kVictoryDialogTag = 2;
 
 // Where a dialog starts: its pop slides it 400 down to `restAbove` over the centre.
 Vec2 dialogStart(float restAbove) {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     return Vec2(win.width * 0.5f, win.height * 0.5f + 400.f + restAbove);
 }
 
