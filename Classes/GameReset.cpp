@@ -1,6 +1,7 @@
 // The game's reset points: every game-wide singleton, counter and seam back to
 // its state at load, so a test (or a host starting over) never sees a previous run.
 #include "GameReset.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "LogoLayer.h"
 #include "ParticleManager.h"
@@ -12,6 +13,7 @@
 
 void resetGameState() {
     resetGameGlobals();
+    resetAnimationFrameLog();
     XmlManager::destroyInstance();
     ParticleManager::destroyInstance();
     StartLayer::isFirstIn = true;
