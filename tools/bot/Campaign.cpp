@@ -13,7 +13,6 @@
 #include "StoryNames.h"
 #include "UserData.h"
 #include "XmlManager.h"
-#include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -37,8 +36,7 @@ void flushSettings() {
 // The game as a process starts it on the campaign's directory, for one call.
 template <class F>
 void withGame(const std::string& dataDir, const std::string& assetsDir, long long now, F body) {
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
     {
         HeadlessOptions options;
         options.assetsDir = assetsDir;
@@ -50,8 +48,7 @@ void withGame(const std::string& dataDir, const std::string& assetsDir, long lon
         flushSettings();
         engine::clearTimeOverride();
     }
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
 }
 
 // The title screen of a new day: it grants the day's reward and saves it.
