@@ -444,7 +444,6 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         } else {
             host.runScene(scene);
             Player(host, layer, options).play(result);
-            result.coinsEarned = layer->getCoinsEarned();
         }
         if (campaign) {
             // As going to the background after the level: the settings store

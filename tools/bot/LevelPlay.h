@@ -44,7 +44,6 @@ struct RunResult {
     int threeStarScore = 0;   // the level's three-star threshold
     double clearedPerShot = 0.0;
     int propsUsed = 0;
-    int coinsEarned = 0;
     // Campaign runs: the user database's seven prop counters (time stop,
     // recovery, clean-up, through, bomb, chain, cross) and the coins, as saved
     // after the level.
