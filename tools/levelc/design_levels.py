@@ -422,15 +422,31 @@ SPECIAL_PLAN = {
 }
 INTRO_COUNTS = {
     ("Desert", 1): {"needle": 2},
-    ("Desert", 2): {"cobweb": 5, "needle": 1},
-    ("Desert", 3): {"ice": 6, "cobweb": 2},
-    ("Desert", 4): {"poison": 3, "ice": 2},
+    ("Desert", 2): {"cobweb": 5},
+    ("Desert", 3): {"ice": 6},
+    ("Desert", 4): {"poison": 3},
     ("Icemount", 1): {"frozen": 2},
-    ("Swamp", 1): {"swirl": 2, "cobweb": 2},
+    ("Swamp", 1): {"swirl": 2},
     ("Ocean", 1): {"bomb": 1},
     ("Volcano", 1): {"bomb": 1, "frozen": 1, "needle": 1, "swirl": 1, "poison": 1, "ice": 2,
                      "cobweb": 2},
 }
+# After its introduction a story's new mechanic has a few levels built around it alone:
+# these levels feature only the named kinds (Desert takes its four in turn).
+FOCUS = {
+    "Desert": {5: ["needle"], 6: ["cobweb"], 7: ["ice"], 8: ["poison"]},
+    "Icemount": {2: ["frozen"], 3: ["frozen"], 4: ["frozen"]},
+    "Swamp": {2: ["swirl"], 3: ["swirl"], 4: ["swirl"]},
+    "Ocean": {2: ["bomb"], 3: ["bomb"], 4: ["bomb"]},
+    "Volcano": {2: ["bomb", "poison"], 3: ["frozen", "swirl"], 4: ["needle", "cobweb"]},
+}
+# The story's own mechanic in every mixed level, beside at most two others in turn: a board
+# never shows every special at once after its introduction (Volcano 1, whose hint picture
+# explains them all).
+OWN = {"Desert": "poison", "Icemount": "frozen", "Swamp": "swirl", "Ocean": "bomb", "Volcano": "bomb"}
+MIX_KINDS = 3
+# Specials on one board at most: a board of patches with a few things to read, not confetti.
+MAX_SPECIALS = 10
 
 
 # Empty rows left under every board. No cell lies below row 0, so a shot needs free rows
@@ -447,9 +463,6 @@ def lerp(a, b, u):
 def level_rows(story, level):
     lo, hi = STORY_PLAN[story]["rows"]
     rows = round(lerp(lo, hi, (level - 1) / 24.0))
-    # Every fifth level is a short breather.
-    if level % 5 == 0:
-        rows -= 2
     if story == "Forest" and level == 7:
         rows = min(rows, 8)  # the clouds hide the upper board: keep it short
     return max(6, rows)
@@ -481,9 +494,8 @@ def patch_mean(story, level, hardness=0):
 
 def patch_sizes(story, level, hardness=0):
     mean = patch_mean(story, level, hardness)
-    if level % 5 == 0:
-        mean += 0.5
-    lo = max(1, int(mean) - 1)
+    # No patch is planned as a single bubble: a lone bubble reads as noise, not a shape.
+    lo = max(2, int(mean) - 1)
     return [s for s in range(lo, int(mean) + 3) if abs(s - mean) <= 1.5] or [int(round(mean))]
 
 
@@ -497,12 +509,28 @@ def special_counts(story, level, hardness=0):
         return dict(INTRO_COUNTS[(story, level)])
     # An easier step has fewer bubbles, and fewer specials with them (one of each kind stays).
     scale = min(1.0, 1 + 0.15 * hardness)
+    plan = SPECIAL_PLAN[story]
+    open_kinds = [k for k, (first, _, _) in sorted(plan.items()) if level >= first]
+    focus = FOCUS.get(story, {}).get(level)
+    if focus:
+        kinds = focus
+    elif story in OWN:
+        others = [k for k in open_kinds if k != OWN[story]]
+        step = level % max(1, len(others))
+        turn = (others[step:] + others[:step])[: MIX_KINDS - 1]
+        kinds = [OWN[story]] + turn
+    else:
+        kinds = open_kinds
     counts = {}
-    for kind, (first, lo, hi) in SPECIAL_PLAN[story].items():
-        if level < first:
-            continue
+    for kind in kinds:
+        first, lo, hi = plan.get(kind, (1, 1, 2))
         u = (level - first) / max(1, 25 - first)
-        counts[kind] = max(1, int(round(lerp(lo, hi, u) * scale)))
+        # A featured kind alone carries the board: half as many again.
+        boost = 1.5 if focus else 1.0
+        counts[kind] = max(1, int(round(lerp(lo, hi, max(0.0, u)) * scale * boost)))
+    while sum(counts.values()) > MAX_SPECIALS:
+        most = max(counts, key=lambda k: (counts[k], k))
+        counts[most] -= 1
     return counts
 
 
@@ -615,6 +643,18 @@ def token(codes):
 
 
 # ---- the bot in the loop -------------------------------------------------------------------
+
+def target_player_rate(story, level):
+    """How often the player model should win a level at its first try: all but certain in
+    the first Forest levels, and each story falling over its 25 levels to an end a little
+    harder than the story before's (55 % at the end of Forest, 30 % at the end of Volcano);
+    a story starts below where the one before began."""
+    s = STORIES.index(story)
+    if story == "Forest" and level <= 5:
+        return 0.97
+    start, end = 0.95 - 0.05 * s, 0.55 - 0.05 * s
+    return lerp(start, end, (level - 1) / 24.0)
+
 
 def target_weak_rate(story, level):
     """How often the weak player should win: near certain at the start of Forest, a real

@@ -5,6 +5,8 @@ For each (variant, hardness) of design_levels.py it writes all 150 level sources
 them with levelc, lets bubble-ark-bot play them (strong and weak settings, several seeds) and
 keeps, per level, the variant that the strong setting wins on every seed with three stars on
 at least one, whose weak win rate lies closest to the level's place on the difficulty curve.
+With --player-seeds the player model's first-try rate is fitted instead (design_levels.
+target_player_rate), the strong setting plays without props and may not win in under 8 shots.
 The chosen sources go to OUT (content/levels) as designed; the bot's figures go to the log:
 
     tools/levelc/tune_with_bot.py --bot build/tools/bot/bubble-ark-bot \\
@@ -47,13 +49,17 @@ def write_variant(work, variant, hardness, levelc, stories, compile_them=True, o
     return root, boards
 
 
-def run_bot(bot, assets, root, seeds_strong, seeds_weak, jobs, bare_env, reuse=False):
+def run_bot(bot, assets, root, seeds_strong, seeds_weak, jobs, bare_env, reuse=False, seeds_player=0):
     """The bot as shipped (a new player's prop stock, which it uses), and once more the
     strong setting without that stock when `bare_env` names the bot's switch for it: a level
-    must be won without props too."""
+    must be won without props too. With `seeds_player` the curve is the player model's (it
+    plays without props) and the strong setting plays without props only."""
     figures = {}
     runs = [("strong", "strong", seeds_strong, None)]
-    if bare_env:
+    if seeds_player:
+        runs = [("bare", "strong", seeds_strong, bare_env or "BA_BOT_NO_PROPS"),
+                ("player", "player", seeds_player, None)]
+    elif bare_env:
         runs += [("bare", "strong", seeds_strong, bare_env), ("bareweak", "weak", seeds_weak, bare_env)]
     else:
         runs.append(("weak", "weak", seeds_weak, None))
@@ -69,13 +75,13 @@ def run_bot(bot, assets, root, seeds_strong, seeds_weak, jobs, bare_env, reuse=F
         with open(os.path.join(out, "levels.csv")) as f:
             for row in csv.DictReader(f):
                 key = (row["story"], int(row["level"]))
-                fig = figures.setdefault(key, dict(strong=[], weak=[], bare=[], bareweak=[]))
+                fig = figures.setdefault(key, dict(strong=[], weak=[], bare=[], bareweak=[], player=[]))
                 fig[name].append(row)
     return figures
 
 
 def summary(fig):
-    strong, bare = fig["strong"], fig["bare"]
+    strong, bare = fig["strong"] or fig["bare"], fig["bare"]
     # The curve is measured without the prop stock when there is a run without it.
     weak = fig["bareweak"] or fig["weak"]
     return dict(bare_won=sum(int(r["won"]) for r in bare), bare_runs=len(bare),
@@ -85,7 +91,11 @@ def summary(fig):
                 # the level test in CI plays the first two seeds
                 three_first=sum(int(r["stars"]) == 3 for r in strong if int(r["seed"]) < 2),
                 shots=max(int(r["shots"]) for r in strong),
-                weak=sum(int(r["won"]) for r in weak) / float(max(1, len(weak))), weak_runs=len(weak))
+                weak=sum(int(r["won"]) for r in weak) / float(max(1, len(weak))), weak_runs=len(weak),
+                player=sum(int(r["won"]) for r in fig["player"]) / float(max(1, len(fig["player"]))),
+                player_runs=len(fig["player"]),
+                # the shortest win of the strong setting: a level it wins in a few shots is a trick, not a board
+                quickest=min([int(r["shots"]) for r in strong if r["won"] == "1"] or [60]))
 
 
 def stripes(src):
@@ -102,7 +112,13 @@ def stripes(src):
     return any(len(dl.one_colour_group(colour, k)) > 12 for k in colour)
 
 
+def bubbles(src):
+    return sum(1 for v in playtest.parse(src).values())
+
+
 def choose(candidates, story, level, max_shots=52):
+    if candidates and candidates[0][2]["player_runs"]:
+        return choose_for_player(candidates, story, level, max_shots)
     target = dl.target_weak_rate(story, level)
 
     def key(c):
@@ -118,14 +134,65 @@ def choose(candidates, story, level, max_shots=52):
     return min(candidates, key=key), target
 
 
+def player_faults(c, max_shots):
+    """What rules a candidate out for the player model's curve: stripes; the strong setting
+    without props losing a seed, needing more than `max_shots`, winning in fewer than 8 shots
+    or never reaching three stars; a level the player model never wins."""
+    s = c[2]
+    return (stripes(c[3]), s["bare_won"] < s["bare_runs"], s["quickest"] < 8, s["bare_three"] == 0,
+            s["player"] == 0, s["bare_shots"] > max_shots)
+
+
+def choose_for_player(candidates, story, level, max_shots):
+    """The player model's first-try rate nearest its target among the candidates without faults."""
+    target = dl.target_player_rate(story, level)
+
+    def key(c):
+        s = c[2]
+        return player_faults(c, max_shots) + (round(abs(s["player"] - target) * 10) / 10.0,
+                                              abs(s["player"] - target), c[1], c[0])
+
+    return min(candidates, key=key), target
+
+
+# A first-try rate measured over a few seeds is this uncertain: candidates within it of the
+# target are as good as each other for the curve, and the size decides among them.
+RATE_SLACK = 0.15
+
+
+def smooth_sizes(measured, chosen, max_shots):
+    """Second pass: per story a straight line through the chosen boards' bubble counts, then
+    for every level the candidate nearest that line among those without faults whose rate is
+    within RATE_SLACK of the target, so that board sizes rise smoothly through the story."""
+    out = dict(chosen)
+    for story in dl.STORIES:
+        levels = sorted(l for (st, l) in chosen if st == story)
+        if len(levels) < 3:
+            continue
+        sizes = [bubbles(chosen[(story, l)][0][3]) for l in levels]
+        n = float(len(levels))
+        mx, my = sum(levels) / n, sum(sizes) / n
+        slope = sum((x - mx) * (y - my) for x, y in zip(levels, sizes)) / max(1e-9, sum((x - mx) ** 2 for x in levels))
+        for level in levels:
+            line = my + slope * (level - mx)
+            target = chosen[(story, level)][1]
+            fine = [c for c in measured[(story, level)]
+                    if not any(player_faults(c, max_shots)) and abs(c[2]["player"] - target) <= RATE_SLACK]
+            if fine:
+                out[(story, level)] = (min(fine, key=lambda c: (abs(bubbles(c[3]) - line), c[1], c[0])), target)
+    return out
+
+
 def write_choice(out_dir, story, level, variant, hardness, s, src, target):
     """Writes the chosen source into OUT/story as the design wrote it, and returns the bot's
     figures as a line for the log. The figures stay out of the source: they hold only for the
     bot and the game of the day, and the level report measures them again whenever asked."""
-    note = ("%s %d: variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots;"
-            " strong without props won %d/%d, three stars %d; weak without props won %d%% (aim %d%%)." % (
+    note = ("%s %d: variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots,"
+            " at least %d; strong without props won %d/%d, three stars %d; weak won %d%%, player model %d%%"
+            " (aim %d%%)." % (
                 story, level, variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"],
-                s["shots"], s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]), round(100 * target)))
+                s["shots"], s["quickest"], s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]),
+                round(100 * s["player"]), round(100 * target)))
     os.makedirs(os.path.join(out_dir, story), exist_ok=True)
     path = os.path.join(out_dir, story, "%s_%d.txt" % (story, level))
     with open(src) as f:
@@ -146,6 +213,8 @@ def main(argv):
     ap.add_argument("--hardness", type=int, default=1, help="hardness steps up to N-1")
     ap.add_argument("--seeds", type=int, default=4, help="strong seeds")
     ap.add_argument("--weak-seeds", type=int, default=8)
+    ap.add_argument("--player-seeds", type=int, default=0,
+                    help="measure the player model's first try over this many seeds and fit its curve")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--bare-env", default="", help="environment switch that makes the bot start without props")
     ap.add_argument("--hardness-from", type=int, default=0, help="first hardness step (negative: easier)")
@@ -166,19 +235,22 @@ def main(argv):
         for hardness in range(a.hardness_from, a.hardness):
             done = os.path.isdir(os.path.join(a.work, "v%d_h%+d" % (variant, hardness), "src"))
             # the last report a measured variant gets: the weak one, without props when bare
-            last = "report-bareweak" if a.bare_env else "report-weak"
+            last = "report-player" if a.player_seeds else ("report-bareweak" if a.bare_env else "report-weak")
             if a.select_only and not os.path.exists(os.path.join(a.work, "v%d_h%+d" % (variant, hardness),
                                                                  last, "levels.csv")):
                 continue
             root, boards = write_variant(a.work, variant, hardness, a.levelc, a.stories, not (a.reuse and done), only)
-            figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env, a.reuse)
+            figures = run_bot(a.bot, a.assets, root, a.seeds, a.weak_seeds, a.jobs, a.bare_env, a.reuse,
+                              a.player_seeds)
             for key, board in boards.items():
                 if key in figures:
                     measured.setdefault(key, []).append((variant, hardness, summary(figures[key]), board))
             print("variant %d hardness %d measured" % (variant, hardness), flush=True)
-    for (story, level), candidates in sorted(measured.items(), key=lambda kv: (dl.STORIES.index(kv[0][0]),
-                                                                               kv[0][1])):
-        (variant, hardness, s, src), target = choose(candidates, story, level, a.max_shots)
+    chosen = {key: choose(candidates, key[0], key[1], a.max_shots) for key, candidates in measured.items()}
+    if a.player_seeds:
+        chosen = smooth_sizes(measured, chosen, a.max_shots)
+    for (story, level) in sorted(chosen, key=lambda k: (dl.STORIES.index(k[0]), k[1])):
+        (variant, hardness, s, src), target = chosen[(story, level)]
         note = write_choice(a.out_dir, story, level, variant, hardness, s, src, target)
         print(note, flush=True)
     return 0
