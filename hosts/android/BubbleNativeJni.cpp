@@ -30,8 +30,8 @@ JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_init(JNIEnv*, jclass, jint
     androidInit(width, height);
 }
 
-JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_frame(JNIEnv*, jclass, jfloat seconds) {
-    androidFrame(seconds);
+JNIEXPORT jboolean JNICALL Java_com_lyt_game_BubbleNative_frame(JNIEnv*, jclass, jfloat seconds) {
+    return androidFrame(seconds) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_touch(JNIEnv*, jclass, jint action, jint id, jfloat x,
