@@ -391,8 +391,8 @@ async function main() {
       return copy;
     }, fixture);
     await waitUntil(() => storageSettled(p), 10000, 'the level copy to reach IndexedDB');
-    // From the title, as a player comes: the title reads the user database.
-    await p.goto(`${server.url}?scene=title&audio=0`);
+    // From the logo, as a player comes: the logo reads the user database.
+    await p.goto(`${server.url}?audio=0`);
     await waitForEvent(p, 1, 40000);
     await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
     await tapUntilEvent(p, kStory1, 3);
@@ -408,7 +408,7 @@ async function main() {
     // A prop: the bomb taken from the bar, the page reloaded the moment its count drops.
     await p.evaluate((xml) => { Module.FS.writeFile('/data/Forest_1.xml', xml); Module.baStorage.sync(); }, shipped);
     await waitUntil(() => storageSettled(p), 10000, 'the shipped level copy back');
-    await p.goto(`${server.url}?scene=title&audio=0`);
+    await p.goto(`${server.url}?audio=0`);
     await waitForEvent(p, 1, 40000);
     await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
     await tapUntilEvent(p, kStory1, 3);
