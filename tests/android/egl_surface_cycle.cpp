@@ -9,6 +9,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -123,13 +124,15 @@ int main(int argc, char** argv) {
     check(texturesAtStart > 0, "the game uploads textures on the GL context");
     std::printf("egl cycle: start: %d live textures, %.1f MiB resident\n", texturesAtStart, rssAtStart);
 
-    // Ten cycles: home and back (pause, resume, the surface again), on the kept
-    // context and on a new one by turns, between the two sizes.
+    // Ten cycles of home and back (pause, resume, the surface again), between
+    // the two sizes: five on the kept context (home and back on most phones),
+    // then five on a new one each time (a context the system took).
     std::vector<int> textures;
     std::vector<double> rss;
+    std::vector<int> widths;
     for (int cycle = 0; cycle < 10; ++cycle) {
-        const bool lost = cycle % 2 == 1;
-        const int w = cycle % 4 < 2 ? 1080 : 540, h = w * 16 / 9;
+        const bool lost = cycle >= 5;
+        const int w = cycle % 2 == 0 ? 1080 : 540, h = w * 16 / 9;
         androidPause();
         frames(5);  // nothing runs in the background
         if (lost && !egl.newContext()) {
@@ -141,20 +144,32 @@ int main(int argc, char** argv) {
         frames(30);
         textures.push_back(liveTextures());
         rss.push_back(rssMiB());
+        widths.push_back(w);
         std::printf("egl cycle %d (%s context, %dx%d): %d live textures, %.1f MiB resident\n", cycle + 1,
                     lost ? "new" : "kept", w, h, textures.back(), rss.back());
         check(textures.back() == texturesAtStart, "cycle " + std::to_string(cycle + 1) + ": " +
                                                       std::to_string(textures.back()) + " live textures, not " +
                                                       std::to_string(texturesAtStart));
     }
-    // The decoded sheets are not kept twice: memory stays within a few MiB of
-    // the first cycle's (allocator slack), where a leak grew by tens a cycle.
-    if (rss.size() == 10)
-        check(rss.back() - rss.front() < 8.0, "resident memory grew from " + std::to_string(rss.front()) + " to " +
-                                                  std::to_string(rss.back()) + " MiB over ten cycles");
+    // The decoded sheets are not kept twice: memory at each size stays within a
+    // few MiB (allocator slack) over the cycles, where a leak grew by tens a
+    // cycle. (The two sizes differ by the renderer's per-pixel buffers.)
+    for (int size : {1080, 540}) {
+        double least = 1e9, most = 0.0;
+        for (size_t i = 0; i < rss.size(); ++i) {
+            if (widths[i] != size) continue;
+            least = std::min(least, rss[i]);
+            most = std::max(most, rss[i]);
+        }
+        check(most - least < 8.0, "at width " + std::to_string(size) + " resident memory ranged from " +
+                                      std::to_string(least) + " to " + std::to_string(most) + " MiB");
+    }
 
-    // The last surface is 540x960 again; a new one of 1080x1920 on the kept
-    // context: the pause button (55, 920 in design points) is at (110, 80).
+    // The last surface was 1080x1920 on a new context; 540x960 and then
+    // 1080x1920 again on the kept one: the pause button (55, 920 in design
+    // points) is at (110, 80).
+    androidInit(540, 960);
+    frames(10);
     androidInit(1080, 1920);
     frames(10);
     tap(110.f, 80.f);
