@@ -398,16 +398,21 @@ async function main() {
     await tapUntilEvent(p, kStory1, 3);
     await tapUntilEvent(p, kLevel1, 4);
     await p.waitForTimeout(3000);  // the ready and go signs
-    const coins = (await state(p)).counters.coins;
-    await actUntilReloaded(p, (n) => `return s.counters.coins > ${n};`, coins, () => mouseShot(p, kWinShot), 700);
-    await waitForEvent(p, 1, 40000);
-    const after = (await state(p)).counters.coins;
-    figures.reloadAfterWin = { before: coins, after };
-    expect(after > coins, `coins before the win ${coins}, after an immediate reload ${after}`);
+    const wrong = [];
+    try {
+      const coins = (await state(p)).counters.coins;
+      await actUntilReloaded(p, (n) => `return s.counters.coins > ${n};`, coins, () => mouseShot(p, kWinShot), 700);
+      await waitForEvent(p, 1, 40000);
+      const after = (await state(p)).counters.coins;
+      figures.reloadAfterWin = { before: coins, after };
+      if (!(after > coins)) wrong.push(`coins before the win ${coins}, after an immediate reload ${after}`);
+    } finally {
+      // The shipped level's copy back, for the checks after this one.
+      await p.evaluate((xml) => { Module.FS.writeFile('/data/Forest_1.xml', xml); Module.baStorage.sync(); }, shipped);
+      await waitUntil(() => storageSettled(p), 10000, 'the shipped level copy back');
+    }
 
     // A prop: the bomb taken from the bar, the page reloaded the moment its count drops.
-    await p.evaluate((xml) => { Module.FS.writeFile('/data/Forest_1.xml', xml); Module.baStorage.sync(); }, shipped);
-    await waitUntil(() => storageSettled(p), 10000, 'the shipped level copy back');
     await p.goto(`${server.url}?audio=0`);
     await waitForEvent(p, 1, 40000);
     await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
@@ -420,8 +425,9 @@ async function main() {
     await waitForEvent(p, 1, 40000);
     const left = (await state(p)).counters.bomb;
     figures.reloadAfterProp = { before: bombs, after: left };
-    expect(left === bombs - 1, `bombs before ${bombs}, after an immediate reload ${left}`);
+    if (left !== bombs - 1) wrong.push(`bombs before ${bombs}, after an immediate reload ${left}`);
     await p.close();
+    expect(wrong.length === 0, wrong.join('; '));
   });
 
   await check('yes on the exit question leaves a page that says so and plays again', async () => {
