@@ -116,6 +116,9 @@ void androidInit(int width, int height) {
         log("android: surface of %d x %d ignored", width, height);
         return;
     }
+    // A run the player ended (yes on the exit question) may still be here when
+    // the process outlives its activity: the next activity starts afresh.
+    if (state().launched && Director::getInstance()->isEnded()) androidShutdown();
     if (!state().launched)
         launch(width, height);
     else

@@ -161,7 +161,17 @@ public final class ActivityJniTest {
         check(title.activity.testFinished, "Yes on the exit question finishes the activity");
         title.activity.onPause();
         title.activity.onDestroy();
-        title.view.testRunQueue();
+        // The GL thread may stop before the queued end runs; the process lives
+        // on, and the app opened again starts a new game instead of ending at once.
+        Screen again = new Screen("game");
+        again.surface(540, 960);
+        again.frames(240);
+        again.activity.testRunUiQueue();
+        check(!again.activity.testFinished && shotsLeft(dump) > 0, "the app opened again plays: " + shotsLeft(dump));
+        again.activity.finish();
+        again.activity.onPause();
+        again.activity.onDestroy();
+        again.view.testRunQueue();
         check(MediaPlayer.testLive == 0, MediaPlayer.testLive + " music players left unreleased");
 
         System.out.println(passed + " passed, " + failed + " failed");
