@@ -30,6 +30,7 @@ struct AndroidState {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioBackend> (*makeAudio)() = nullptr;
     const void* context = nullptr;  // the GL context the game's objects live in
+    bool contextCreated = false;    // told by the GL thread since the last init
     bool identityApplied = false;
     bool launched = false;
     bool background = false;
@@ -87,7 +88,9 @@ void launch(int width, int height) {
 void resumeSurface(int width, int height) {
     AndroidState& s = state();
     const void* context = currentGLContext();
-    if (context != s.context) {
+    // EGL may hand a new context the address of the one it destroyed: the GL
+    // thread's word counts as much as a changed address.
+    if (s.contextCreated || context != s.context) {
         // A new context: the old one took every GL name with it; all are rebuilt.
         s.context = context;
         nativeInit(width, height);
@@ -111,6 +114,8 @@ void androidConfigure(const std::string& assetsDir, const std::string& dataDir, 
 
 void androidSetAudioBackendMaker(std::unique_ptr<AudioBackend> (*maker)()) { state().makeAudio = maker; }
 
+void androidContextCreated() { state().contextCreated = true; }
+
 void androidInit(int width, int height) {
     if (width <= 0 || height <= 0) {
         log("android: surface of %d x %d ignored", width, height);
@@ -123,6 +128,7 @@ void androidInit(int width, int height) {
         launch(width, height);
     else
         resumeSurface(width, height);
+    state().contextCreated = false;
 }
 
 bool androidFrame(float seconds) {

@@ -16,10 +16,14 @@ void androidConfigure(const std::string& assetsDir, const std::string& dataDir, 
 // The sound the first launch installs (the Java side's players, when the
 // library was loaded by a VM that has them); without one the engine stays silent.
 void androidSetAudioBackendMaker(std::unique_ptr<engine::AudioBackend> (*maker)());
+// The GL thread made a new GL context (GLSurfaceView's onSurfaceCreated): the
+// next init rebuilds every GL object on it, since the old context took them all.
+void androidContextCreated();
 // The surface is width x height. First call: the renderer (GLES2 on a device,
 // nothing drawn without GL), the game's scenes, and the launch. Later calls:
 // the new size is taken; when the GL context is a new one every GL object is
 // rebuilt on it, when it was kept nothing is rebuilt (its objects still live).
+// A new context is known from androidContextCreated or from EGL's current one.
 void androidInit(int width, int height);
 // One frame of `seconds`; nothing while in the background. False once the game
 // has ended (the player said yes to leaving): the activity then finishes.

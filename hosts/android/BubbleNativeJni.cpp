@@ -26,6 +26,8 @@ JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_configure(JNIEnv* env, jcl
     androidConfigure(toString(env, assetsDir), toString(env, dataDir), toString(env, scene), story, level);
 }
 
+JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_contextCreated(JNIEnv*, jclass) { androidContextCreated(); }
+
 JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_init(JNIEnv*, jclass, jint width, jint height) {
     androidInit(width, height);
 }

@@ -135,9 +135,12 @@ int main(int argc, char** argv) {
         const int w = cycle % 2 == 0 ? 1080 : 540, h = w * 16 / 9;
         androidPause();
         frames(5);  // nothing runs in the background
-        if (lost && !egl.newContext()) {
-            check(false, "a new context could not be made");
-            break;
+        if (lost) {
+            if (!egl.newContext()) {
+                check(false, "a new context could not be made");
+                break;
+            }
+            androidContextCreated();  // as GLSurfaceView's onSurfaceCreated tells it
         }
         androidResume();
         androidInit(w, h);

@@ -38,7 +38,9 @@ public final class BubbleRenderer implements GLSurfaceView.Renderer {
     @Override
     public void onSurfaceCreated(GL10 gl, EGLConfig config) {
         // A new context (first start or after it was lost): the next size call
-        // hands it to the game, which rebuilds its GL objects.
+        // hands it to the game, which rebuilds its GL objects. GLSurfaceView
+        // calls this only for a new context, never for one kept over a pause.
+        calls.contextCreated();
         lastNanos = -1;
     }
 

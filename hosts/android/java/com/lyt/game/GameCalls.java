@@ -3,6 +3,7 @@
 package com.lyt.game;
 
 public interface GameCalls {
+    void contextCreated();
     void init(int width, int height);
     // False once the game has ended (the player chose to leave).
     boolean frame(float seconds);
@@ -14,6 +15,7 @@ public interface GameCalls {
 
     // The real game: the native entries of libbubbleark.so.
     GameCalls NATIVE = new GameCalls() {
+        @Override public void contextCreated() { BubbleNative.contextCreated(); }
         @Override public void init(int width, int height) { BubbleNative.init(width, height); }
         @Override public boolean frame(float seconds) { return BubbleNative.frame(seconds); }
         @Override public void touch(int action, int id, float x, float y) { BubbleNative.touch(action, id, x, y); }

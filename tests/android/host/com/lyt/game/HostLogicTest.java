@@ -31,6 +31,7 @@ public final class HostLogicTest {
     static final class Recorder implements GameCalls {
         final List<String> calls = new ArrayList<>();
         int framesUntilEnd = -1;  // frames the game runs before it ends (-1: never)
+        @Override public void contextCreated() { calls.add("context"); }
         @Override public void init(int w, int h) { calls.add("init " + w + "x" + h); }
         @Override public boolean frame(float s) {
             calls.add(String.format("frame %.3f", s));
@@ -103,8 +104,8 @@ public final class HostLogicTest {
         now[0] += 1_000_000_000L;
         r.onSurfaceChanged(null, 960, 540);
         r.onDrawFrame(null);
-        check(game.calls.equals(List.of("init 540x960", "frame 0.000", "frame 0.016", "frame 0.250", "init 960x540",
-                                        "frame 0.000")),
+        check(game.calls.equals(List.of("context", "init 540x960", "frame 0.000", "frame 0.016", "frame 0.250", "context",
+                                        "init 960x540", "frame 0.000")),
               "renderer calls: " + game.calls);
 
         // The set-up runs once, before the first init; the end is told once and
@@ -119,7 +120,8 @@ public final class HostLogicTest {
         e.onSurfaceChanged(null, 540, 960);
         e.onSurfaceChanged(null, 1080, 1920);
         for (int i = 0; i < 4; i++) e.onDrawFrame(null);
-        check(ending.calls.equals(List.of("set-up", "init 540x960", "init 1080x1920", "frame 0.000", "frame 0.000")),
+        check(ending.calls.equals(List.of("context", "set-up", "init 540x960", "init 1080x1920", "frame 0.000",
+                                          "frame 0.000")),
               "set-up once, no frame after the end: " + ending.calls);
         check(told.equals(List.of("ended")), "the end told once: " + told);
     }
