@@ -187,7 +187,7 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
     put(ox, oy, -115, 210, 110, 110, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -100); });
     put(ox, oy, 4, 230, 130, 130, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -90); });
     put(ox, oy, 122, 211, 110, 110, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -80); });
-    put(ox, oy, 0, 25, 10, 8, [](cairo_t* c, double pw, double ph) {
+    put(ox, oy, 0, 25, 12, 8, [](cairo_t* c, double pw, double ph) {
         pathRoundRect(c, 2, 2, pw - 4, ph - 4, (ph - 4) / 2);
         softFill(c, {1, 1, 1}, 0, ph, 2);
     });
@@ -248,9 +248,9 @@ void addDialogFrames(Sheet& s) {
     s.add("again_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2, true); });
     s.add("again_select.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
     // short: the two-digit level to its right starts its ink 9 px from the middle
-    s.add("level_dash.png", 10, 8, [](cairo_t* cr, double w, double h) {
-        pathRoundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
-        softFill(cr, {1, 1, 1}, 0, h, 2);
+    s.add("level_dash.png", 12, 8, [](cairo_t* cr, double w, double h) {
+        pathRoundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
+        softFill(cr, hex(0x4a82e0), 0, h, 1.5);
     });
     s.add("star_left.png", 110, 110, [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 4, w / 2 - 4, true, -100); });
     s.add("star_center.png", 130, 130, [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 5, w / 2 - 4, true); });

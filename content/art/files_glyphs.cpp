@@ -69,12 +69,14 @@ void registerJobs(Jobs& jobs) {
     // story and level in the victory dialog: the labels stand 70 apart with the dash between,
     // so a two-digit level keeps its ink in the middle 21 of each 31-wide cell to leave the
     // dash room
-    glyphSheet(jobs, "fonts/digital_level.png", 31, 29, {white, hex(0xa8dcff), 0.98, 0.08}, 0.68);
+    glyphSheet(jobs, "fonts/digital_level.png", 31, 29, {hex(0x8ac8ff), hex(0x2a62d0), 0.98, 0.08}, 0.68);
     glyphSheet(jobs, "fonts/digital_starcount.png", 27, 28, {hex(0xfff6b0), hex(0xffc020), 0.98, 0.08});
-    // the floating points over the board, shown at 0.7: three digits (even "1200") stay
-    // inside one bubble's width, with an outline heavy enough for every backdrop
-    digitPictures(jobs, "source/g", 21, 30, {hex(0xfff3a0), hex(0xffa020), 0.95, 0.1});
-    digitPictures(jobs, "source/w", 36, 46, {white, hex(0xbfe6ff), 0.95, 0.07});
+    // the floating points over the board, shown at 0.7: a three-digit value stays inside the
+    // bubble it rose from, with an outline heavy enough for every backdrop
+    digitPictures(jobs, "source/g", 19, 29, {hex(0xfff3a0), hex(0xffa020), 0.95, 0.1});
+    // the victory dialog's score, on its cream panel: a deep blue that reads there, narrow
+    // enough for six digits from the panel's middle to its rim
+    digitPictures(jobs, "source/w", 30, 40, {hex(0x8ac8ff), hex(0x2a62d0), 0.95, 0.08});
 }
 
 }  // namespace art
