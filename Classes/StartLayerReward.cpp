@@ -32,7 +32,7 @@ void StartLayer::createLoginReward() {
     // between grants the day twice on the next start, never loses it.
     if (dailyRewardFor(count).eKind != DAILY_REWARD_NONE) {
         grantDailyReward(count);
-        if (!saveData(USERDATA_SAVE_BACKGROUND)) log("daily reward: user data not saved yet, kept in memory");
+        if (!saveData(USERDATA_SAVE_CHANGE)) log("daily reward: user data not saved yet, kept in memory");
     }
     units->getAwardData();
     addRewardBoard(count);
