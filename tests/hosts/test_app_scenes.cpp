@@ -119,8 +119,8 @@ TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWhereThePlayerIs) {
     EXPECT_EQ(seen.level, 7);
 
     LogCapture logs;
-    EXPECT_EQ(AppDelegate::createScene("shop"), nullptr);
-    EXPECT_TRUE(logs.contains("scene \"shop\" does not exist"));
+    EXPECT_EQ(AppDelegate::createScene("arcade"), nullptr);
+    EXPECT_TRUE(logs.contains("scene \"arcade\" does not exist"));
     registerSceneFactory("probe", SceneFactory());  // an empty factory takes the name away
     EXPECT_FALSE(hasSceneFactory("probe"));
     EXPECT_EQ(AppDelegate::createScene("probe"), nullptr);
