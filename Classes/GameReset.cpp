@@ -2,6 +2,7 @@
 // its state at load, so a test (or a host starting over) never sees a previous run.
 #include "GameReset.h"
 #include "GameGlobals.h"
+#include "NativeEventSink.h"
 #include "ParticleManager.h"
 #include "StartLayer.h"
 #include "UserData.h"
@@ -12,6 +13,7 @@ void resetGameState() {
     XmlManager::destroyInstance();
     ParticleManager::destroyInstance();
     StartLayer::isFirstIn = true;
+    resetNativeEventNotice();
     // A new run has read nothing from the database yet.
     resetUserDataState();
 }

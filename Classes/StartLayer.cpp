@@ -48,7 +48,7 @@ void StartLayer::notifyUI(int code, std::string text) {
     NativeEventSink* sink = getNativeEventSink();
     if (sink && sink->onNativeEvent(code, text))
         log("jni:Yes, Go On");
-    else
+    else if (sink || takeNoSinkNotice())  // a host without a native activity hears it once
         log("jni:No This Method");
 }
 

@@ -181,6 +181,10 @@ TEST(NativeEvents, GoToTheInstalledSinkAndSayWhetherTheHostHadTheMethod) {
         if (c.sink) {
             EXPECT_EQ(c.sink->events, std::vector<std::string>{"5 GamePause"});
         }
+        // A host without a sink hears it once a run, not at every screen change.
+        LogCapture again;
+        StartLayer::notifyUI(6, "GameResume");
+        EXPECT_EQ(again.contains("jni:No This Method"), c.sink == &withoutMethod) << c.logLine;
     }
     setNativeEventSink(nullptr);
 }
