@@ -196,13 +196,14 @@ void StoreLayer::menuBuyCallback(Ref* sender) {
     switch (bought.eResult) {
         case SHOP_BOUGHT: break;
         case SHOP_SHORT_OF_COINS: {
-            char text[64];
-            std::snprintf(text, sizeof text, "Not enough coins: %d more needed", entry.iPrice - g_iCoin);
-            showRefusal(text);
+            char detail[64];
+            std::snprintf(detail, sizeof detail, "%d more needed for %s", entry.iPrice - g_iCoin, entry.szName);
+            showRefusal("Not enough coins", detail);
             return;
         }
         case SHOP_STOCK_FULL:
-            showRefusal(entry.bEquipment ? "Already switched on" : "Your bag is full");
+            if (entry.bEquipment) showRefusal("Already switched on", "It stays on in every level");
+            else showRefusal("Your bag is full", "Use some in play first");
             return;
         default: return;
     }
@@ -219,13 +220,16 @@ void StoreLayer::menuBuyCallback(Ref* sender) {
                                              EaseSineIn::create(ScaleTo::create(0.12f, 1.f)), nullptr));
 }
 
-void StoreLayer::showRefusal(const char* text) {
+void StoreLayer::showRefusal(const char* text, const char* detail) {
     removeChildByTag(kRefusalTag, true);
     Sprite* note = frame("store_refusal.png");
     note->setPosition(270, 480);
-    LabelTTF* words = label(text, 19, Color3B(255, 255, 255), 0.f);
-    words->setPosition(80, 42);
+    LabelTTF* words = label(text, 22, Color3B(255, 255, 255), 0.f);
+    words->setPosition(80, 54);
     note->addChild(words);
+    LabelTTF* more = label(detail, 15, Color3B(255, 232, 200), 0.f);
+    more->setPosition(80, 28);
+    note->addChild(more);
     note->setScale(0.6f);
     note->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.15f, 1.f)), DelayTime::create(kRefusalSeconds),
                                      FadeOut::create(0.2f),

@@ -51,7 +51,7 @@ protected:
     explicit StoreLayer(STORE_ORIGIN origin) : m_eOrigin(origin) {}
     void initRows();
     void refreshLabels();
-    void showRefusal(const char* text);
+    void showRefusal(const char* text, const char* detail);
     void removeRefusalCallBack(engine::Node* node);
 
     STORE_ORIGIN m_eOrigin;

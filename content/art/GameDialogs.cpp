@@ -34,9 +34,8 @@ void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb col, cons
     drawText(cr, text, FontKind::Title, h * 0.62, cx, cy, {1, 1, 1}, h * 0.06, w * 0.8);
 }
 
-void roundButton(cairo_t* cr, double w, double h, Rgb col, int symbol, bool dim = false) {
-    Rgb c = dim ? mix(col, hex(0x9098a8), 0.6) : col;
-    drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, c);
+void roundButton(cairo_t* cr, double w, double h, Rgb col, int symbol) {
+    drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, col);
     double s = w * 0.24;
     switch (symbol) {
         case 0: symbolHome(cr, w / 2, h / 2, s); break;
@@ -201,8 +200,8 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
     ox = 720, oy = 290;  // failure
     put(ox, oy, 0, 0, 440, 480, failureBg);
     put(ox, oy, 0, 150, 360, 110, [](cairo_t* c, double pw, double ph) { failureWord(c, pw, ph, 22); });
-    put(ox, oy, -110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0, true); });
-    put(ox, oy, 110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2, true); });
+    put(ox, oy, -110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0); });
+    put(ox, oy, 110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2); });
     ox = 720, oy = 720;  // pause
     put(ox, oy, 0, 0, 420, 260, pauseBg);
     put(ox, oy, -110, -20, 82, 82, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0); });
@@ -243,10 +242,16 @@ void addDialogFrames(Sheet& s) {
     s.add("next_level_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4cc060), 1); });
     s.add("agame_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
     s.add("dlg_pause_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4cc060), 3); });
-    s.add("return_room_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0, true); });
-    s.add("return_room_select.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0); });
-    s.add("again_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2, true); });
-    s.add("again_select.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
+    // The failure dialog's buttons in their normal state are live buttons in full colour;
+    // pressed, they light up.
+    s.add("return_room_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0); });
+    s.add("return_room_select.png", 96, 96, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w, h, lighten(hex(0xf0a030), 0.3), 0);
+    });
+    s.add("again_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
+    s.add("again_select.png", 96, 96, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w, h, lighten(hex(0x4a8af0), 0.3), 2);
+    });
     // short: the two-digit level to its right starts its ink 9 px from the middle
     s.add("level_dash.png", 12, 8, [](cairo_t* cr, double w, double h) {
         pathRoundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);

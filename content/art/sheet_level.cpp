@@ -14,6 +14,17 @@ namespace art {
 
 namespace {
 
+// Soft hills at the bottom where the celestial body rises.
+void hills(cairo_t* cr, double w, double h) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, h * 0.86);
+    cairo_curve_to(cr, w * 0.3, h * 0.8, w * 0.6, h * 0.92, w, h * 0.84);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    softFill(cr, hex(0x4cb84a), h * 0.8, h, 3);
+}
+
 void selectionBackground(cairo_t* cr, double w, double h) {
     drawSkyGradient(cr, w, h, hex(0x3a4fa8), hex(0x8fd0ff));
     Rng rng(21);
@@ -23,14 +34,14 @@ void selectionBackground(cairo_t* cr, double w, double h) {
         setRgb(cr, {1, 1, 1}, rng.range(0.4, 0.9));
         cairo_fill(cr);
     }
-    // soft hills at the bottom where the celestial body rises
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, h);
-    cairo_line_to(cr, 0, h * 0.86);
-    cairo_curve_to(cr, w * 0.3, h * 0.8, w * 0.6, h * 0.92, w, h * 0.84);
-    cairo_line_to(cr, w, h);
-    cairo_close_path(cr);
-    softFill(cr, hex(0x4cb84a), h * 0.8, h, 3);
+    hills(cr, w, h);
+}
+
+// The hills in front of the celestial body, drawn again over it by the sky (the body rises
+// behind them): the bottom 200 rows of the backdrop.
+void hillFront(cairo_t* cr, double w, double h) {
+    cairo_translate(cr, 0, h - 960);
+    hills(cr, w, 960);
 }
 
 void celestialBody(cairo_t* cr, double w, double h) { drawSun(cr, w / 2, h / 2, w / 2 - 4); }
@@ -85,7 +96,9 @@ void storyPicture(cairo_t* cr, double w, double h, int story, bool open) {
     FacePose p;
     p.expr = open ? Expression::Smile : Expression::Sorrow;
     p.k = open ? 0.5 : 0.6;
-    drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.3, r * 1.05, p);
+    // Locked, the stars badge sits on the picture's centre: the mascot peeks up from below it.
+    if (open) drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.3, r * 1.05, p);
+    else drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.6, r * 0.72, p);
     if (!open) {  // locked: greyed, with a padlock on top
         pathCircle(cr, cx, cy, r);
         setRgb(cr, hex(0x30344a), 0.55);
@@ -191,6 +204,7 @@ void registerJobs(Jobs& jobs) {
     Sheet& s = jobs.sheet("source/Level_Source");
     s.add("Level_BackGround.png", 540, 960, selectionBackground);
     s.add("Celestial_Body.png", 400, 400, celestialBody);
+    s.add("Level_Hill.png", 540, 200, hillFront);
     s.add("Cloud.png", 213, 110, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 0.95); });
     s.add("Point.png", 150, 24, pageDots);
     s.add("Pointed.png", 22, 22, [](cairo_t* cr, double w, double h) {
