@@ -1,6 +1,7 @@
 // The game's one reset point: every game-wide singleton and counter goes back to
 // its state at load, so a test (or a host starting over) never sees a previous run.
 #include "GameReset.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "NativeEventSink.h"
 #include "ParticleManager.h"
@@ -10,6 +11,7 @@
 
 void resetGameState() {
     resetGameGlobals();
+    resetAnimationFrameLog();
     XmlManager::destroyInstance();
     ParticleManager::destroyInstance();
     StartLayer::isFirstIn = true;
