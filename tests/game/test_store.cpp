@@ -68,6 +68,16 @@ struct ShopRun {
 
 class StoreFlow : public UserDataTest {};
 
+// The prop bar's count badge at x of the bar's strip (y 20): a label found in the tree.
+LabelAtlas* badgeAt(Node* node, float x) {
+    for (Node* c : node->getChildren()) {
+        auto* label = dynamic_cast<LabelAtlas*>(c);
+        if (label && c->getPositionX() == x && c->getPositionY() == 20.f) return label;
+        if (LabelAtlas* found = badgeAt(c, x)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST_F(StoreFlow, ABombBoughtOnTheTitleShowsInTheBarOfTheNextLevel) {
@@ -104,10 +114,13 @@ TEST_F(StoreFlow, ABombBoughtOnTheTitleShowsInTheBarOfTheNextLevel) {
     run.tapAndWait(122, 650);  // level 1
     GameLayer* game = run.running<GameLayer>();
     ASSERT_NE(game, nullptr);
-    const std::vector<LabelAtlas*>& counts = game->getPropCountLabels();
-    ASSERT_EQ(counts.size(), 4u);
-    EXPECT_EQ(counts[1]->getString(), "2") << "the bomb badge of the prop bar";
-    EXPECT_EQ(counts[0]->getString(), "1");
+    run.host->step(1);  // the frame that writes the badges
+    // The bar's count badges stand at x 30 (through), 130 (bomb), 230, 330 of its strip.
+    LabelAtlas* through = badgeAt(game, 30.f);
+    LabelAtlas* bomb = badgeAt(game, 130.f);
+    ASSERT_TRUE(through && bomb);
+    EXPECT_EQ(bomb->getString(), "2") << "the bomb badge of the prop bar";
+    EXPECT_EQ(through->getString(), "1");
 }
 
 TEST_F(StoreFlow, CoinsShortOfThePriceAreRefusedAndNothingChanges) {
