@@ -9,10 +9,12 @@
 #include "AppDelegate.h"
 #include "BubbleContactListener.h"
 #include "BubbleSprite.h"
+#include "FailureDialog.h"
 #include "GameContactFilter.h"
 #include "GameGlobals.h"
 #include "GameProgress.h"
 #include "StartLayer.h"
+#include "VictoryDialog.h"
 #include "XmlManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -277,6 +279,21 @@ void GameLayer::keyBackClicked() {
     // to no screen: a second change must not start on top of the first.
     Scene* running = Director::getInstance()->getRunningScene();
     if (!running || getParent() != running) return;
+    // Once the level is over, back does what the end dialog's level-selection button does
+    // (players expect back to act there); before the dialog is up it waits.
+    if (m_bIsVictory || m_bIsFailure) {
+        for (Node* child : getChildren()) {
+            if (auto* won = dynamic_cast<VictoryDialog*>(child)) {
+                won->returnRoomClicked(nullptr);
+                return;
+            }
+            if (auto* lost = dynamic_cast<FailureDialog*>(child)) {
+                lost->returnRoomClicked(nullptr);
+                return;
+            }
+        }
+        return;
+    }
     if (!m_bPaused) {
         pauseCallBack(nullptr);
         return;

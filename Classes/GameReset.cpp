@@ -1,6 +1,7 @@
 // The game's one reset point: every game-wide singleton and counter goes back to
 // its state at load, so a test (or a host starting over) never sees a previous run.
 #include "GameReset.h"
+#include "BoardBursts.h"
 #include "GameEffects.h"
 #include "GameGlobals.h"
 #include "NativeEventSink.h"
@@ -16,6 +17,7 @@ void resetGameState() {
     ParticleManager::destroyInstance();
     StartLayer::isFirstIn = true;
     resetNativeEventNotice();
+    bursts::resetPieces();
     // A new run has read nothing from the database yet.
     resetUserDataState();
 }
