@@ -169,9 +169,9 @@ void GameLayer::buildHud() {
     m_pStepLabel = LabelAtlas::create("", "fonts/digital_step.png", 14, 15, '0');
     m_pStepLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pStepLabel->setPosition(205, 115);
-    // The 14 x 15 glyphs are small for the number a player watches most: a quarter larger
-    // they still sit inside the plate's 24 px band.
-    m_pStepLabel->setScale(1.25f);
+    // The 14 x 15 glyphs are small for the number a player watches most: at 1.6 times
+    // they fill the plate's 36 px band and read at a glance.
+    m_pStepLabel->setScale(1.6f);
     addChild(m_pStepLabel, 1);
 
     m_pGrayLayer = Sprite::create();
