@@ -71,7 +71,7 @@ run shop_purchases_and_refusal $((f + 20)) "$(fresh f)" --scene shop --input "$(
 run play_hint_desert1 640 "$(fresh g)" --scene game --story 2 --level 1
 run play_chain_points 530 "$(fresh h)" --scene game --story 1 --level 1 \
   --input "$(input chain '400 down 320 40\n403 up 320 40\n440 down 200 700\n443 up 200 700\n')"
-run play_bomb_prop 468 "$(fresh i)" --scene game --story 1 --level 1 \
+run play_bomb_prop 472 "$(fresh i)" --scene game --story 1 --level 1 \
   --input "$(input bomb '400 down 220 40\n403 up 220 40\n440 down 270 700\n443 up 270 700\n')"
 run play_pause 360 "$(fresh j)" --scene game --story 1 --level 1 --input "$(input pause '300 key back\n')"
 
