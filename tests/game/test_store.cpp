@@ -130,8 +130,7 @@ TEST_F(StoreFlow, CoinsShortOfThePriceAreRefusedAndNothingChanges) {
         g_iCoin = 100;
         ASSERT_TRUE(saveUserData(USERDATA_SAVE_CHANGE));
     }
-    restart();
-    engine::resetEngine();
+    reset();  // a new process: nothing in memory, the database on disk
     ShopRun run(dir);
     ASSERT_EQ(g_iCoin, 100);
     const std::vector<std::string> before = userRows(db);
