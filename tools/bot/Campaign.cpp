@@ -9,11 +9,14 @@
 #include "GameGlobals.h"
 #include "GameReset.h"
 #include "LevelPlay.h"
+#include "ShopRules.h"
 #include "StartLayer.h"
+#include "StoreLayer.h"
 #include "StoryNames.h"
 #include "UserData.h"
 #include "XmlManager.h"
 #include "engine/Random.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "headless/HeadlessHost.h"
@@ -23,6 +26,8 @@ namespace {
 const int kLevelsPerStory = 25;
 // The title screen's reward board slides in within a second.
 const int kTitleFrames = 90;
+// The shop slides in and answers a tap within half a second.
+const int kShopFrames = 30;
 // Minutes of the clock between two attempts of a day.
 const long long kSecondsPerAttempt = 300;
 
@@ -73,10 +78,30 @@ bool openStory(const std::string& dataDir, const std::string& assetsDir, long lo
     return open;
 }
 
-// Before an attempt the player may buy props. The shop is not part of the game
-// yet; once it is, a player who is short of props for the level ahead buys them
-// here, through the shop scene, with the coins the database holds.
-void visitShop(const std::string& /*dataDir*/, const std::string& /*assetsDir*/, long long /*now*/) {}
+// The shop before another try at a level just lost: a player who holds no bomb
+// and no recovery buys one of each while the coins last, tapping the shop's buy
+// buttons; the shop saves each purchase itself.
+void visitShop(const std::string& dataDir, const std::string& assetsDir, long long now) {
+    withGame(dataDir, assetsDir, now, [](HeadlessHost& host) {
+        engine::Scene* scene = StoreLayer::scene(STORE_FROM_LEVELS);
+        StoreLayer* store = nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (StoreLayer* layer = dynamic_cast<StoreLayer*>(child)) store = layer;
+        host.runScene(scene);
+        host.step(kShopFrames);
+        if (!store) return;
+        const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
+        for (const auto& w : wanted) {
+            engine::MenuItem* button = store->getBuyButton(w.first);
+            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice) continue;
+            engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));
+            host.touchDown(at.x, at.y);
+            host.step(1);
+            host.touchUp(at.x, at.y);
+            host.step(kShopFrames);
+        }
+    });
+}
 
 struct Campaign {
     const CampaignOptions& o;
@@ -92,13 +117,13 @@ struct Campaign {
                kSecondsPerAttempt * (result.attempts % o.attemptsPerDay);
     }
 
-    RunResult attempt(int story, int level) {
+    RunResult attempt(int story, int level, bool retry = false) {
         int today = result.attempts / o.attemptsPerDay;
         if (today != day) {
             day = today;
             visitTitle(dataDir, o.assetsDir, now());
         }
-        visitShop(dataDir, o.assetsDir, now());
+        if (retry && o.shop) visitShop(dataDir, o.assetsDir, now());
         LevelSource source;
         source.story = story;
         source.level = level;
@@ -119,7 +144,7 @@ struct Campaign {
     // Plays a level until it is won; false when the player gives up on it.
     bool playUntilWon(CampaignLevel& rec) {
         while (!overBudget()) {
-            RunResult r = attempt(rec.story, rec.level);
+            RunResult r = attempt(rec.story, rec.level, rec.attempts > 0);
             if (rec.attempts == 0) rec.firstTry = r.won;
             ++rec.attempts;
             rec.shots += r.shots;

@@ -3,7 +3,8 @@
 // when the one before holds its stars (the player replays its weakest levels
 // for more until it does); days pass at a set pace of attempts, and each new
 // day the title screen grants its daily reward; props and coins are the ones
-// the game keeps in its user database, spent and earned as it grants them.
+// the game keeps in its user database, spent and earned as it grants them and
+// bought in the shop before another try at a level just lost.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct CampaignOptions {
     int retries = 12;                // attempts at a lost level before the player is stuck there
     int replaysPerLevel = 4;         // replays of a won level for stars, each
     int attemptBudget = 2000;        // the campaign gives up after this many attempts
+    bool shop = true;                // before another try at a lost level, buy a bomb and a recovery if none is left
 };
 
 // The shot props in the user database's order, then the coins.
