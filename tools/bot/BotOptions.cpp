@@ -34,7 +34,8 @@ const char* botUsage() {
            "  One player per seed plays the 150 levels in order in one data directory (the player model\n"
            "  unless --setting names one other setting); the clock starts at --clock and a day passes\n"
            "  every --per-day attempts (15); a lost level is tried up to --retries times (12); the run gives\n"
-           "  up after --budget attempts (2000). Writes campaign.csv and campaign.txt into --out.\n"
+           "  up after --budget attempts (2000); before another try at a lost level it buys a bomb and a\n"
+           "  recovery in the shop when it holds none. Writes campaign.csv and campaign.txt into --out.\n"
            "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
 }
 
