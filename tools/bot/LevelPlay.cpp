@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include "Base64.h"
+#include "BoardGeometry.h"
 #include "BoardRules.h"
 #include "BotTrace.h"
 #include "BubbleSprite.h"
@@ -24,10 +25,8 @@
 #include "LevelCopy.h"
 #include "LevelCopyRecord.h"
 #include "ShotRules.h"
-#include "ShotRules.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
-#include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -35,7 +34,6 @@
 
 namespace {
 
-const float kPixelsPerMetre = 32.f;
 // The shot leaves when the launcher's get-ready animation has run (5 frames of
 // 0.04 s) after the touch: about 13 frames after the finger went down.
 const int kDefaultFireDelay = 15;
@@ -373,8 +371,7 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
     result.setting = options.setting;
     result.seed = options.seed;
     double cpu0 = cpuSeconds();
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
     std::string dataDir = makeDataDir();
     placeLevel(dataDir, options.assetsDir, source);
     {
@@ -406,8 +403,7 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         }
         engine::clearTimeOverride();
     }
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
     removeDataDir(dataDir);
     result.cpuSeconds = cpuSeconds() - cpu0;
     return result;
