@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 #include <cmath>
 
 namespace engine {
@@ -50,6 +52,11 @@ bool FontFace::open(std::string data, std::string& error) {
     m_iDescent = m_pFace->descender;
     // FreeType's height is ascender - descender + line gap.
     m_iLineGap = std::max(0, m_pFace->height - (m_iAscent - m_iDescent));
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(m_pFace, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0 && length < (1u << 24)) {
+        std::vector<uint8_t> gpos(length);
+        if (FT_Load_Sfnt_Table(m_pFace, TTAG_GPOS, 0, gpos.data(), &length) == 0) m_tGpos.setTable(std::move(gpos));
+    }
     return true;
 }
 
@@ -66,6 +73,8 @@ int FontFace::advance(uint32_t codePoint) {
 }
 
 int FontFace::kerning(uint32_t left, uint32_t right) {
+    // A font with pair positioning kerns by it; the 'kern' table is the fallback.
+    if (!m_tGpos.empty()) return m_tGpos.kerning(glyphIndex(left), glyphIndex(right));
     if (!FT_HAS_KERNING(m_pFace)) return 0;
     FT_Vector kern{0, 0};
     if (FT_Get_Kerning(m_pFace, glyphIndex(left), glyphIndex(right), FT_KERNING_UNSCALED, &kern) != 0) return 0;

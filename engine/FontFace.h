@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "GposKerning.h"
 
 struct FT_FaceRec_;
 
@@ -34,7 +35,8 @@ public:
     int ascent() const { return m_iAscent; }
     int descent() const { return m_iDescent; }
     int lineGap() const { return m_iLineGap; }
-    // Advance of a code point and the kerning of a pair ('kern' table), in font units.
+    // Advance of a code point and the kerning of a pair (GPOS pair positioning,
+    // else the 'kern' table), in font units.
     int advance(uint32_t codePoint);
     int kerning(uint32_t left, uint32_t right);
     // The glyph at `pixelsPerEm`, its outline moved `shiftX` pixels (0-1) to the
@@ -48,6 +50,7 @@ private:
     FT_FaceRec_* m_pFace = nullptr;
     int m_iUnitsPerEm = 0, m_iAscent = 0, m_iDescent = 0, m_iLineGap = 0;
     std::map<uint32_t, int> m_mapAdvances;
+    GposKerning m_tGpos;
 };
 
 }  // namespace engine

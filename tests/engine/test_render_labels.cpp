@@ -190,6 +190,18 @@ TEST_F(LabelTest, ADamagedFontGivesWayToTheNextFallbackWithALogLine) {
     rmdir(m_strDir.c_str());
 }
 
+// Pairs kern as the font's pair positioning says: the game's rounded font has
+// no old 'kern' table, the only one FreeType's own kerning call reads.
+TEST_F(LabelTest, KernedPairsSitCloserThanTheirLettersApart) {
+    const char* rounded = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+    if (readWhole(rounded).empty()) GTEST_SKIP() << "fonts-quicksand is not installed";
+    setFallbackFonts({rounded});
+    auto width = [](const char* text) { return LabelTTF::create(text, "Arial", 60)->getContentSize().width; };
+    EXPECT_LT(width("AVAVAV"), 3 * (width("A") + width("V")) - 6.f);
+    // Each width is rounded up to whole pixels: a run of six is its letters within six pixels.
+    EXPECT_NEAR(width("HHHHHH"), 6 * width("H"), 6.f) << "an unkerned run is its letters side by side";
+}
+
 TEST_F(LabelTest, TrueTypeLabelFollowsTextAndSize) {
     if (LabelTTF::resolveFontFile("Arial").empty()) GTEST_SKIP() << "no TrueType font installed";
     LabelTTF* l = LabelTTF::create("Hello", "Arial", 20);
