@@ -24,6 +24,25 @@ private:
     bool m_bOk = true;
 };
 
+// The range record (start, end, value) holding the glyph in a table of format 2
+// (coverage and class definitions share the layout); false when none does.
+bool findRange(Reader& r, size_t table, unsigned glyph, unsigned& start, unsigned& value) {
+    int lo = 0, hi = static_cast<int>(r.u16(table + 2)) - 1;
+    while (lo <= hi && r.ok()) {
+        int mid = (lo + hi) / 2;
+        size_t range = table + 4 + 6 * static_cast<size_t>(mid);
+        start = r.u16(range);
+        unsigned end = r.u16(range + 2);
+        if (glyph < start) hi = mid - 1;
+        else if (glyph > end) lo = mid + 1;
+        else {
+            value = r.u16(range + 4);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The glyph's index in a coverage table, -1 when it is not covered.
 int coverageIndex(Reader& r, size_t table, unsigned glyph) {
     unsigned format = r.u16(table);
@@ -37,15 +56,8 @@ int coverageIndex(Reader& r, size_t table, unsigned glyph) {
             else return mid;
         }
     } else if (format == 2) {
-        int lo = 0, hi = static_cast<int>(r.u16(table + 2)) - 1;
-        while (lo <= hi && r.ok()) {
-            int mid = (lo + hi) / 2;
-            size_t range = table + 4 + 6 * static_cast<size_t>(mid);
-            unsigned start = r.u16(range), end = r.u16(range + 2);
-            if (glyph < start) hi = mid - 1;
-            else if (glyph > end) lo = mid + 1;
-            else return static_cast<int>(r.u16(range + 4) + glyph - start);
-        }
+        unsigned start = 0, firstIndex = 0;
+        if (findRange(r, table, glyph, start, firstIndex)) return static_cast<int>(firstIndex + glyph - start);
     }
     return -1;
 }
@@ -59,16 +71,8 @@ int glyphClass(Reader& r, size_t table, unsigned glyph) {
         return 0;
     }
     if (format == 2) {
-        int lo = 0, hi = static_cast<int>(r.u16(table + 2)) - 1;
-        while (lo <= hi && r.ok()) {
-            int mid = (lo + hi) / 2;
-            size_t range = table + 4 + 6 * static_cast<size_t>(mid);
-            unsigned start = r.u16(range), end = r.u16(range + 2);
-            if (glyph < start) hi = mid - 1;
-            else if (glyph > end) lo = mid + 1;
-            else return static_cast<int>(r.u16(range + 4));
-        }
-        return 0;
+        unsigned start = 0, cls = 0;
+        return findRange(r, table, glyph, start, cls) ? static_cast<int>(cls) : 0;
     }
     return -1;
 }
