@@ -77,6 +77,7 @@ bool DesktopHost::open(std::string& error) {
     }
     Renderer::setInstance(m_pRenderer.get());
     m_tPresenter.attach(m_pContext->window(), m_pRenderer.get());
+    m_tInput.openControllers();
 
     if (m_tOptions.audio) {
         if (auto backend = createSdlMixerBackend()) AudioEngine::getInstance()->setBackend(std::move(backend));
@@ -123,6 +124,7 @@ int DesktopHost::run(const LaunchOptions& launch) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
+        m_tInput.update(dt);
         director->mainLoop(dt);
         ++m_iFrame;
         bool lastFrame = m_tOptions.frames > 0 && m_iFrame >= m_tOptions.frames;
@@ -227,6 +229,7 @@ int DesktopHost::fingerTouchId(long long fingerId, bool allocate) {
 }
 
 void DesktopHost::handleEvent(const SDL_Event& e) {
+    if (m_tInput.handle(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             // Closing the window is a trip to the background first: nothing is lost.

@@ -8,6 +8,7 @@
 #include <string>
 #include "common/InputScript.h"
 #include "common/SceneRegistry.h"
+#include "desktop/DesktopInput.h"
 #include "desktop/WindowPresenter.h"
 
 class SdlGLContext;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<SdlGLContext> m_pContext;
     std::unique_ptr<engine::GLES2Renderer> m_pRenderer;
     WindowPresenter m_tPresenter;
+    DesktopInput m_tInput;
     std::map<long long, int> m_mapFingers;
     bool m_bMouseDown = false;
     bool m_bBackground = false;

@@ -149,7 +149,9 @@ void WebHost::frame() {
     if (!director->isAnimating()) return;
     followCanvasSize();
     bool fixed = m_tOptions.frames > 0 || m_tOptions.clock >= 0;
-    director->mainLoop(fixed ? kFixedStep : std::min(std::max(elapsed, 0.f), kLongestStep));
+    const float step = fixed ? kFixedStep : std::min(std::max(elapsed, 0.f), kLongestStep);
+    updateWebKeyAim(step);
+    director->mainLoop(step);
     ++m_uFrame;
     if (m_uFrame == 1) {
         log("web: first frame shown");

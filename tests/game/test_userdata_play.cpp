@@ -4,6 +4,7 @@
 // after a restart.
 #include "AppDelegate.h"
 #include "engine/Log.h"
+#include "game_test_layer.h"
 #include "test_game_props_support.h"
 #include "test_userdata_support.h"
 
@@ -15,7 +16,7 @@ namespace {
 // level, after the user data was read as the logo scene reads it.
 struct LaunchedRun {
     std::unique_ptr<HeadlessHost> host;
-    GameLayer* layer = nullptr;
+    gametest::TestLayer* layer = nullptr;
 
     explicit LaunchedRun(const std::string& dataDir, const char* level = "prop_field.xml") {
         gametest::placeDecodedLevel(dataDir, 1, 1, gametest::readFile(gametest::fixturePath(level)));
@@ -27,8 +28,10 @@ struct LaunchedRun {
         host.reset(new HeadlessHost(options));
         loadUserData();
         host->launch({"game", 1, 1});
+        // The same level again as the test layer, whose prop bar the prop helpers reach.
+        host->runScene(gametest::TestLayer::scene(e_GamePattern_Story));
         host->step(1);
-        layer = GameLayer::findIn(engine::Director::getInstance()->getRunningScene());
+        layer = gametest::TestLayer::findIn(engine::Director::getInstance()->getRunningScene());
     }
     void waitForPlay() {
         for (int i = 0; i < 400 && !layer->isGameRunning(); ++i) host->step(1);
