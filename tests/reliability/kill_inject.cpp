@@ -180,8 +180,8 @@ std::string lost(const State& floor, const State& after, const State& now) {
             }
         }
     }
-    // Coins are only earned, so they never fall; a prop may be spent in the run,
-    // so it never falls below what the run itself left.
+    // No scene here buys anything, so coins never fall; a prop may be spent in
+    // the run, so it never falls below what the run itself left.
     for (int i = 0; i < 8; ++i) {
         if (floor.counters[i] < 0) continue;
         long long least = std::min(floor.counters[i], after.counters[i]);
