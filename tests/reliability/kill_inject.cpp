@@ -400,6 +400,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kill_inject --exe BIN --assets DIR --fixture LEVEL.xml [--kills N] [--jobs J] [--work DIR]\n");
         return 2;
     }
+    // LeakSanitizer cannot work under ptrace: a sanitizer build of the game runs
+    // its leak check in the other tests, not under strace.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan && *asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
     const std::string floorDir = o.work + "/floor";
     if (sh("mkdir -p '" + o.work + "'") != 0 || !freshPlayer(o, floorDir)) {
         std::fprintf(stderr, "kill_inject: cannot prepare %s\n", o.work.c_str());
