@@ -3,6 +3,7 @@
 #include "GameGlobals.h"
 #include "LogoLayer.h"
 #include "UserData.h"
+#include "XmlManager.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -58,6 +59,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (GLView* view = director->getOpenGLView())
         view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
     director->setAnimationInterval(1.0 / 60);
+    // A process killed between a win's two saves left a story total behind.
+    XmlManager::shareXmlManager()->reconcileStoryStars();
 
     Scene* scene = firstSceneFactory() ? firstSceneFactory()() : createOwnFirstScene();
     // An empty stage keeps the host loop alive and its input working.

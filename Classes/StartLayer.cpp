@@ -2,6 +2,7 @@
 #include "StartLayer.h"
 #include "DynamicMenuItem.h"
 #include "GameGlobals.h"
+#include "KeptFilesNote.h"
 #include "MyMenu.h"
 #include "NativeEventSink.h"
 #include "RoomLayer.h"
@@ -90,6 +91,7 @@ bool StartLayer::init() {
     initAnimation();
     initMenu();
     createLoginReward();
+    addKeptFilesNote(this);
     notifyUI(1, "start");
     return true;
 }

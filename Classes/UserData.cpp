@@ -1,6 +1,7 @@
 // The user database: reading (and on the first run creating) its two one-row
 // tables into the game-wide counters and flags, and writing them back.
 #include "UserData.h"
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "GameGlobals.h"
 #include "UserDataSql.h"
 #include "engine/FileUtils.h"
+#include "engine/KeptCopies.h"
 #include "engine/Log.h"
 
 using engine::log;
@@ -42,11 +44,21 @@ const CounterColumn kUserColumns[] = {
     {"chain", &g_iProp_Chain},   {"cross", &g_iProp_Cross},
 };
 
-// Which tables this process has in memory, and from which file: only those are saved.
+// The eight counters and the four equipment flags as they stand.
+struct Snapshot {
+    int32_t counters[8];
+    int32_t equipment[4];
+};
+
+// Which tables this process has in memory, and from which file: only those are
+// saved. A database locked by another process at the load is read again at the
+// next save, and what this run changed since (`baseline`) is carried onto it.
 struct LoadState {
     std::string path;
     bool userRow = false;
     bool equipmentRow = false;
+    bool retry = false;
+    Snapshot baseline{};
 };
 LoadState& loadState() {
     static LoadState s_state;
@@ -264,30 +276,131 @@ void updateEquipmentRow(SqlConnection& db, UserDataSaver saver) {
 
 }  // namespace
 
-bool loadUserData() {
-    LoadState& state = loadState();
-    state = LoadState();
-    std::string path = databasePath();
-    log("database database path:%s", path.c_str());
-    SqlConnection db(path);
-    if (!db.isOpen()) {
-        log("database open error:%s", db.openError().c_str());
-        return false;
+namespace {
+
+Snapshot snapshot() {
+    Snapshot s;
+    for (size_t i = 0; i < 8; ++i) s.counters[i] = *kUserColumns[i].value;
+    s.equipment[0] = g_bUseSightLine ? 1 : 0;
+    s.equipment[1] = g_bUseMoreSprite;
+    s.equipment[2] = g_bUseBringBack;
+    s.equipment[3] = g_bUseDoubleScore ? 1 : 0;
+    return s;
+}
+
+// The stored values just read, with what this run did since `before` on top:
+// coins earned and props used while the file was locked are not lost, and the
+// player's stored stock is not replaced by the start-up values. A table that
+// was not read keeps the values of `now`.
+void carryOver(const Snapshot& before, const Snapshot& now, bool userRead, bool equipmentRead) {
+    const Snapshot stored = snapshot();
+    for (size_t i = 0; i < 8; ++i) {
+        int64_t v = userRead ? int64_t(stored.counters[i]) + now.counters[i] - before.counters[i] : now.counters[i];
+        *kUserColumns[i].value = static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
     }
-    state.path = path;
-    // Each table counts as loaded as soon as its row is in memory, so a failure
-    // in the second one does not keep the first one's values from being saved.
-    // A first run's two tables and rows come into being in one transaction: a
-    // process killed between them leaves no database with one table only.
+    int32_t flags[4];
+    for (size_t i = 0; i < 4; ++i)
+        flags[i] = !equipmentRead || now.equipment[i] != before.equipment[i] ? now.equipment[i] : stored.equipment[i];
+    g_bUseSightLine = flags[0] != 0;
+    g_bUseMoreSprite = flags[1];
+    g_bUseBringBack = flags[2];
+    g_bUseDoubleScore = flags[3] != 0;
+}
+
+enum class DbHealth { GOOD, DAMAGED, LOCKED };
+
+int firstCell(void* out, int columns, char** values, char**) {
+    std::string& text = *static_cast<std::string*>(out);
+    if (text.empty() && columns > 0 && values && values[0]) text = values[0];
+    return 0;
+}
+
+// SQLite's own check of the file, cheap for a database of two rows. A check
+// that fails for another reason leaves the reading of the tables to tell.
+DbHealth checkHealth(SqlConnection& db, std::string& why) {
+    std::string result;
+    if (!db.exec("PRAGMA quick_check", why, firstCell, &result)) {
+        switch (db.lastFailure()) {
+            case SqlConnection::Failure::DAMAGED: return DbHealth::DAMAGED;
+            case SqlConnection::Failure::BUSY: return DbHealth::LOCKED;
+            default: return DbHealth::GOOD;
+        }
+    }
+    if (result == "ok") return DbHealth::GOOD;
+    why = "integrity check: " + result;
+    return DbHealth::DAMAGED;
+}
+
+// Both tables read or created inside one transaction: a first run's two tables
+// and rows come into being together, and a process killed between them leaves
+// no database with one table only.
+bool loadTables(SqlConnection& db, LoadState& state) {
     runLogged(db, "BEGIN", "database begin error:%s");
     bool read = loadTable(db, kUserLayout, state.userRow) && loadTable(db, kEquipmentLayout, state.equipmentRow);
     runLogged(db, "COMMIT", "database commit error:%s");
     return read && state.userRow && state.equipmentRow;
 }
 
+// A damaged file (and its journal, which would roll a new file back into the
+// old damage) is kept aside; a fresh database then takes the current values.
+bool setAsideDamaged(const std::string& path, const std::string& why) {
+    struct stat st;
+    std::string journal = path + "-journal";
+    if (::lstat(journal.c_str(), &st) == 0 && engine::keepUnreadableFile(journal, "journal of a damaged database").empty())
+        return false;
+    return !engine::keepUnreadableFile(path, "damaged (" + why + "); a new one is made from the current values")
+                .empty();
+}
+
+}  // namespace
+
+bool loadUserData() {
+    LoadState& state = loadState();
+    const bool retrying = state.retry;
+    const Snapshot baseline = state.baseline;
+    state = LoadState();
+    std::string path = databasePath();
+    log("database database path:%s", path.c_str());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SqlConnection db(path);
+        if (!db.isOpen()) {
+            log("database open error:%s", db.openError().c_str());
+            return false;
+        }
+        state.path = path;
+        std::string why;
+        switch (checkHealth(db, why)) {
+            case DbHealth::GOOD:
+                return loadTables(db, state);
+            case DbHealth::LOCKED:
+                // Nothing read: saving the start-up values would replace the stored ones.
+                log("database %s cannot be read now (%s): it is read again at the next save", path.c_str(),
+                    why.c_str());
+                state.retry = true;
+                state.baseline = retrying ? baseline : snapshot();
+                return false;
+            case DbHealth::DAMAGED:
+                break;
+        }
+        if (attempt > 0 || !setAsideDamaged(path, why)) return false;
+        // The connection closes here, before a fresh file takes the old one's name.
+    }
+    return false;
+}
+
 bool saveUserData(UserDataSaver saver) {
     std::string path = databasePath();
     log("database database path:%s", path.c_str());
+    // A database that was locked at the load is read now, with this run's
+    // changes carried onto what it holds.
+    if (loadState().retry && loadState().path == path) {
+        const Snapshot before = loadState().baseline, now = snapshot();
+        loadUserData();
+        const LoadState& read = loadState();
+        carryOver(before, now, read.userRow, read.equipmentRow);
+        if (read.retry) return false;
+        log("database %s read at last: this run's changes are carried onto its values", path.c_str());
+    }
     // Nothing read means nothing to keep: the file is not even opened (which would
     // leave an empty one behind), and quitting loses nothing a save could keep.
     const LoadState& state = loadState();

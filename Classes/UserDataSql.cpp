@@ -47,6 +47,7 @@ bool SqlConnection::exec(const std::string& sql, std::string& error, RowCallback
         sqlite3_free(message);
         return true;
     }
+    noteFailure(rc);
     error = takeMessage(message, sqlite3_errstr(rc));
     return false;
 }
@@ -63,6 +64,7 @@ bool SqlConnection::getTable(const std::string& sql, SqlTable& out, std::string&
     int rc = sqlite3_get_table(m_pDb, sql.c_str(), &result, &rows, &columns, &message);
     if (rc != SQLITE_OK) {
         sqlite3_free_table(result);
+        noteFailure(rc);
         error = takeMessage(message, sqlite3_errstr(rc));
         return false;
     }
@@ -81,6 +83,16 @@ bool SqlConnection::getTable(const std::string& sql, SqlTable& out, std::string&
     }
     sqlite3_free_table(result);
     return true;
+}
+
+void SqlConnection::noteFailure(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: m_eLastFailure = Failure::BUSY; break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: m_eLastFailure = Failure::DAMAGED; break;
+        default: m_eLastFailure = Failure::OTHER; break;
+    }
 }
 
 int SqlConnection::changes() const { return m_pDb ? sqlite3_changes(m_pDb) : 0; }

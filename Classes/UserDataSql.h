@@ -38,8 +38,14 @@ public:
     bool getTable(const std::string& sql, SqlTable& out, std::string& error);
     // Rows changed by the last write.
     int changes() const;
+    // What the last failing call met, as SQLite's primary result code.
+    enum class Failure { NONE, BUSY, DAMAGED, OTHER };
+    Failure lastFailure() const { return m_eLastFailure; }
 
 private:
+    void noteFailure(int rc);
+
     sqlite3* m_pDb = nullptr;
     std::string m_strOpenError;
+    Failure m_eLastFailure = Failure::NONE;
 };

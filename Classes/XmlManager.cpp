@@ -3,13 +3,18 @@
 // opened stories. Every write replaces its file atomically (side file, fsync,
 // rename), so a process killed mid-save keeps the previous progress.
 #include "XmlManager.h"
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <tinyxml.h>
 #include "ProgressRules.h"
 #include "StoryNames.h"
 #include "XmlText.h"
 #include "engine/FileUtils.h"
+#include "engine/KeptCopies.h"
 #include "engine/Log.h"
 
 using engine::FileUtils;
@@ -35,18 +40,39 @@ bool copyFromAssets(const char* name) {
     return fu->writeFileAtomically(writablePath(name), data);
 }
 
-// An unreadable writable copy would leave the player with no story and no level
-// for good. It is kept beside as "<name>.broken" for a look, and the first copy
-// takes its place, so the next read starts the progress afresh.
-void setAsideBrokenCopy(const char* name) {
+// Progress files that exist but cannot be opened (no permission, an I/O
+// error): they are never written, since they may hold all of the player's
+// progress. The game plays on from a copy in memory that starts as the first
+// copy and takes this run's saves; the log says where the file is.
+std::map<std::string, std::string>& memoryCopies() {
+    static std::map<std::string, std::string> s_copies;
+    return s_copies;
+}
+
+bool isInMemory(const char* name) { return memoryCopies().count(name) > 0; }
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool playFromMemory(TiXmlDocument& doc, const char* name, const std::string& path, int error) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::string first;
+    if (!fu->getFileData(fu->fullPathForFilename(name), first)) first.clear();
+    engine::log("%s exists but cannot be read (%s): it is kept as it is and never written; this run plays on "
+                "from the first copy in memory, so fix the file's permissions to have its progress back",
+                path.c_str(), std::strerror(error));
+    memoryCopies()[name] = first;
+    return parseXmlText(doc, first, TIXML_ENCODING_LEGACY) && doc.RootElement();
+}
+
+// An unparsable writable copy would leave the player with no story and no level
+// for good. It is kept under a name of its own (never overwritten by a later
+// one), and the first copy takes its place, so the next read starts afresh.
+void setAsideBrokenCopy(const char* name, const std::string& reason) {
     std::string path = writablePath(name);
-    std::string aside = path + ".broken";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        engine::log("%s: cannot set the unreadable copy aside", path.c_str());
-        return;
-    }
-    engine::log("%s: unreadable, kept as %s; progress starts again from the first copy", path.c_str(),
-                aside.c_str());
+    if (engine::keepUnreadableFile(path, reason + "; progress starts again from the first copy").empty()) return;
     copyFromAssets(name);
 }
 
@@ -56,16 +82,27 @@ void setAsideBrokenCopy(const char* name) {
 // caller reports upward.
 bool loadProgress(TiXmlDocument& doc, const char* name) {
     TiXmlBase::SetCondenseWhiteSpace(false);
+    auto memory = memoryCopies().find(name);
+    if (memory != memoryCopies().end())
+        return parseXmlText(doc, memory->second, TIXML_ENCODING_LEGACY) && doc.RootElement();
     std::string path = writablePath(name);
     bool opened = false;
-    if (!loadXmlFile(doc, path, opened, TIXML_ENCODING_LEGACY) || !doc.RootElement()) {
-        engine::log("Load File Error!");
-        engine::log("%s: %s", path.c_str(),
-                    !opened ? "cannot be opened" : doc.Error() ? doc.ErrorDesc() : "no root element");
-        if (opened) setAsideBrokenCopy(name);
-        return false;
-    }
-    return true;
+    if (loadXmlFile(doc, path, opened, TIXML_ENCODING_LEGACY) && doc.RootElement()) return true;
+    int error = errno;
+    if (!opened && pathExists(path)) return playFromMemory(doc, name, path, error);
+    engine::log("Load File Error!");
+    std::string reason = !opened ? "cannot be opened" : doc.Error() ? xmlErrorText(doc) : "no root element";
+    engine::log("%s: %s", path.c_str(), reason.c_str());
+    if (opened) setAsideBrokenCopy(name, reason);
+    return false;
+}
+
+// The progress as it stands, read without setting anything aside or copying.
+bool peekProgress(TiXmlDocument& doc, const char* name) {
+    auto memory = memoryCopies().find(name);
+    if (memory != memoryCopies().end()) return parseXmlText(doc, memory->second, TIXML_ENCODING_LEGACY);
+    bool opened = false;
+    return loadXmlFile(doc, writablePath(name), opened, TIXML_ENCODING_LEGACY);
 }
 
 // White space around a name: the library lays out a damaged field that holds
@@ -111,8 +148,12 @@ bool saveProgress(TiXmlDocument& doc, const char* name) {
                 (std::string(name) == kStoryFile ? sameStories(doc, check) : sameLevels(doc, check));
     if (!same) {
         engine::log("Save File Error! %s would not read back as written (%s): the file is kept as it is", name,
-                    check.Error() ? check.ErrorDesc() : "other progress");
+                    check.Error() ? xmlErrorText(check).c_str() : "other progress");
         return false;
+    }
+    if (isInMemory(name)) {
+        memoryCopies()[name] = text;
+        return true;
     }
     if (FileUtils::getInstance()->writeFileAtomically(writablePath(name), text)) return true;
     engine::log("Save File Error! %s", name);
@@ -149,6 +190,7 @@ XmlManager* XmlManager::shareXmlManager() {
 }
 
 void XmlManager::destroyInstance() {
+    memoryCopies().clear();
     delete s_pXmlManager;
     s_pXmlManager = nullptr;
 }
@@ -157,10 +199,7 @@ void XmlManager::destroyInstance() {
 
 bool XmlManager::isFileExist(const char* name) {
     if (!name || !*name) return false;
-    FILE* fp = std::fopen(writablePath(name).c_str(), "rb");
-    if (!fp) return false;
-    std::fclose(fp);
-    return true;
+    return isInMemory(name) || pathExists(writablePath(name));
 }
 
 void XmlManager::copyData(const char* name) {
@@ -275,6 +314,26 @@ bool XmlManager::SaveLevelConfigInfo(int stars) {
     return true;
 }
 
+bool XmlManager::reconcileStoryStars() {
+    copyData(kLevelFile);
+    copyData(kStoryFile);
+    TiXmlDocument levelDoc, storyDoc;
+    if (!loadProgress(levelDoc, kLevelFile) || !loadProgress(storyDoc, kStoryFile)) return false;
+    bool changed = false;
+    for (int story = 1; story <= STORY_COUNT; ++story) {
+        TiXmlElement* levels = findStoryLevels(levelDoc, story, nullptr);
+        TiXmlElement* total = storyField(storyDoc, story, STORY_FIELD_STARS);
+        if (!levels || !total) continue;
+        int sum = sumStars(readLevelStars(levels, nullptr)), stored = storyFieldNumber(storyDoc, story, STORY_FIELD_STARS);
+        if (sum == stored) continue;
+        engine::log("storyConfig: story %d holds %d stars, its levels %d: the total follows the levels", story, stored,
+                    sum);
+        setElementNumber(total, sum);
+        changed = true;
+    }
+    return !changed || saveProgress(storyDoc, kStoryFile);
+}
+
 int XmlManager::previewStarGain(int stars) {
     if (stars < 1 || stars > MAX_LEVEL_STARS) return 0;
     copyData(kLevelFile);
@@ -290,10 +349,8 @@ std::string XmlManager::progressStateJson() {
     std::string json = "{\"story\":" + std::to_string(m_iCurStory) + ",\"level\":" + std::to_string(m_iCurLevel) +
                        ",\"starGain\":" + std::to_string(m_iStarGain) + ",\"levelStars\":";
     TiXmlBase::SetCondenseWhiteSpace(false);
-    bool opened = false;
     TiXmlDocument levelDoc;
-    TiXmlElement* levels =
-        loadXmlFile(levelDoc, writablePath(kLevelFile), opened, TIXML_ENCODING_LEGACY) ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
+    TiXmlElement* levels = peekProgress(levelDoc, kLevelFile) ? findStoryLevels(levelDoc, m_iCurStory, nullptr) : nullptr;
     if (levels) {
         std::string list;
         for (int stars : readLevelStars(levels, nullptr)) list += (list.empty() ? "" : ",") + std::to_string(stars);
@@ -303,7 +360,7 @@ std::string XmlManager::progressStateJson() {
     }
     json += ",\"stories\":";
     TiXmlDocument storyDoc;
-    if (loadXmlFile(storyDoc, writablePath(kStoryFile), opened, TIXML_ENCODING_LEGACY) && storyDoc.RootElement()) {
+    if (peekProgress(storyDoc, kStoryFile) && storyDoc.RootElement()) {
         std::string list;
         for (const StoryEntry& s : readStoryList(storyDoc, nullptr))
             list += std::string(list.empty() ? "" : ",") + "{\"locked\":" + (s.bLock ? "true" : "false") +

@@ -21,7 +21,9 @@ public:
     // Drops the store; the next shareXmlManager() starts again at story 1, level 1.
     static void destroyInstance();
 
-    // The writable copy of `name` can be opened; false for a null name.
+    // The writable copy of `name` exists (readable or not: a file this process
+    // cannot open is still the player's and is never replaced), or this run plays
+    // it from memory; false for a null name.
     bool isFileExist(const char* name);
     // Copies the asset `name` byte for byte into the writable directory (atomically)
     // unless a writable copy exists already.
@@ -43,6 +45,12 @@ public:
     // read without writing anything; 0 when the level is not open or the file
     // cannot be read.
     int previewStarGain(int stars);
+
+    // Makes every story's total in "storyConfig.xml" the sum of its level stars in
+    // "levelConfig.xml", as a start-up repair: a process killed between a win's
+    // two saves leaves the total behind its levels, which would keep the next
+    // story locked. Writes only when a total differs; true when they all agree now.
+    bool reconcileStoryStars();
 
     // ---- progress: questions the screens and dialogs ask ----
     // Story `story` is open, or locked with its predecessor holding enough stars

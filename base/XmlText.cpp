@@ -1,6 +1,7 @@
 // TinyXML parsing from padded copies of the text.
 #include "XmlText.h"
 #include <cstdio>
+#include "XmlDepthLimit.h"
 
 namespace {
 // The longest UTF-8 sequence is four bytes: a lead byte in the last place
@@ -28,10 +29,23 @@ bool parseXmlText(TiXmlDocument& doc, const std::string& text, TiXmlEncoding enc
     // Reading byte by byte, the library does not know a byte-order mark.
     static const char kBom[] = "\xEF\xBB\xBF";
     if (encoding == TIXML_ENCODING_LEGACY && padded.compare(0, 3, kBom) == 0) padded.erase(0, 3);
-    padded.append(kPadding, '\0');
     doc.Clear();
+    if (!xmlDepthWithin(padded)) {
+        // An error the library's parser never gives (it belongs to building a
+        // document by hand), so that xmlErrorText can tell it apart.
+        doc.ClearError();
+        doc.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_TOP_ONLY, nullptr, nullptr, encoding);
+        return false;
+    }
+    padded.append(kPadding, '\0');
     doc.Parse(padded.c_str(), nullptr, encoding);
     return !doc.Error();
+}
+
+std::string xmlErrorText(const TiXmlDocument& doc) {
+    if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_TOP_ONLY)
+        return "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+    return doc.ErrorDesc();
 }
 
 bool loadXmlFile(TiXmlDocument& doc, const std::string& path, bool& opened, TiXmlEncoding encoding) {

@@ -7,7 +7,13 @@
 #include <string>
 #include <tinyxml.h>
 
+// Why `doc` failed to parse, for a log line: the library's description, or the
+// nesting limit when the text was refused before parsing.
+std::string xmlErrorText(const TiXmlDocument& doc);
+
 // Parses `text` into `doc`; false when it does not parse (doc.Error() says why).
+// A text nested deeper than kMaxXmlDepth is not handed to the library at all:
+// it fails as a damaged file would (xmlErrorText says so).
 // Files the game writes back are read with TIXML_ENCODING_LEGACY, byte by byte
 // as the library writes them: read as UTF-8, a stray lead byte swallows the
 // bytes after it (a '<', a quote), so a damaged name would change, or stop the

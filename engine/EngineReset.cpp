@@ -5,6 +5,7 @@
 #include "Audio.h"
 #include "Director.h"
 #include "FileUtils.h"
+#include "KeptCopies.h"
 #include "LabelTTF.h"
 #include "NotificationCenter.h"
 #include "Random.h"
@@ -38,6 +39,7 @@ void resetEngine() {
     UserDefault::purge();
     FileUtils::destroyInstance();
     LabelTTF::purgeFontCache();
+    resetKeptFiles();
     Renderer::resetInstance();
     setGLContextAvailable(false);
     resetRandom();

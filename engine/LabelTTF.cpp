@@ -1,26 +1,27 @@
-// TrueType labels rendered with stb_truetype into a white-on-alpha texture.
-// Fonts are read once per file and kept for the run.
+// TrueType labels rendered through FreeType (unhinted, as the fonts were drawn)
+// into a white-on-alpha texture. Fonts are read once per file and kept for the
+// run; a font that cannot be read gives way to the next of the fallbacks.
 #include "LabelTTF.h"
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
-#include <stb_truetype.h>
 #include <vector>
 #include "AppSettings.h"
 #include "FileUtils.h"
+#include "FontFace.h"
 #include "Log.h"
 #include "Texture2D.h"
 
 namespace engine {
 
-namespace {
-
+// A font file as read: its face when FreeType could read it.
 struct LoadedFont {
-    std::string strData;
-    stbtt_fontinfo tInfo;
+    FontFace tFace;
     bool bOk = false;
 };
+
+namespace {
 
 std::map<std::string, std::unique_ptr<LoadedFont>>& loadedFonts() {
     static std::map<std::string, std::unique_ptr<LoadedFont>> s_fonts;
@@ -32,12 +33,9 @@ LoadedFont* fontForFile(const std::string& path) {
     auto it = s_fonts.find(path);
     if (it != s_fonts.end()) return it->second->bOk ? it->second.get() : nullptr;
     auto f = std::make_unique<LoadedFont>();
-    if (FileUtils::getInstance()->getFileData(path, f->strData) && !f->strData.empty()) {
-        const auto* bytes = (const unsigned char*)f->strData.data();
-        int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-        f->bOk = offset >= 0 && stbtt_InitFont(&f->tInfo, bytes, offset) != 0;
-    }
-    if (!f->bOk) log("LabelTTF: font '%s' cannot be read", path.c_str());
+    std::string data, error = "empty or unreadable file";
+    if (FileUtils::getInstance()->getFileData(path, data) && !data.empty()) f->bOk = f->tFace.open(std::move(data), error);
+    if (!f->bOk) log("LabelTTF: font '%s' cannot be read (%s)", path.c_str(), error.c_str());
     LoadedFont* out = f->bOk ? f.get() : nullptr;
     s_fonts[path] = std::move(f);
     return out;
@@ -65,15 +63,13 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
     return out;
 }
 
-float advanceOf(const stbtt_fontinfo& f, float scale, uint32_t cp, uint32_t next) {
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&f, (int)cp, &adv, &lsb);
-    float w = adv * scale;
-    if (next) w += stbtt_GetCodepointKernAdvance(&f, (int)cp, (int)next) * scale;
+float advanceOf(FontFace& f, float scale, uint32_t cp, uint32_t next) {
+    float w = f.advance(cp) * scale;
+    if (next) w += f.kerning(cp, next) * scale;
     return w;
 }
 
-float widthOf(const stbtt_fontinfo& f, float scale, const std::vector<uint32_t>& line) {
+float widthOf(FontFace& f, float scale, const std::vector<uint32_t>& line) {
     float w = 0.f;
     for (size_t i = 0; i < line.size(); ++i)
         w += advanceOf(f, scale, line[i], i + 1 < line.size() ? line[i + 1] : 0);
@@ -82,7 +78,7 @@ float widthOf(const stbtt_fontinfo& f, float scale, const std::vector<uint32_t>&
 
 // Splits at newlines, then wraps greedily at spaces (or inside a word that is
 // wider than the box on its own).
-std::vector<std::vector<uint32_t>> layoutLines(const stbtt_fontinfo& f, float scale,
+std::vector<std::vector<uint32_t>> layoutLines(FontFace& f, float scale,
                                                const std::vector<uint32_t>& text, float maxWidth) {
     std::vector<std::vector<uint32_t>> lines(1);
     for (uint32_t cp : text) {
@@ -175,19 +171,42 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     return true;
 }
 
-std::string LabelTTF::resolveFontFile(const std::string& fontName) {
+namespace {
+// The font files a name may mean, in the order they are tried: the name itself
+// when it names a .ttf (as given, then under fonts/), then the fallbacks.
+std::vector<std::string> fontCandidates(const std::string& fontName) {
     FileUtils* fu = FileUtils::getInstance();
-    std::vector<std::string> candidates;
+    std::vector<std::string> names, found;
     if (fontName.size() > 4 && fontName.compare(fontName.size() - 4, 4, ".ttf") == 0) {
-        candidates.push_back(fontName);
-        candidates.push_back("fonts/" + fontName);
+        names.push_back(fontName);
+        names.push_back("fonts/" + fontName);
     }
-    for (const std::string& f : getAppSettings().vFallbackFonts) candidates.push_back(f);
-    for (const std::string& c : candidates) {
+    for (const std::string& f : getAppSettings().vFallbackFonts) names.push_back(f);
+    for (const std::string& c : names) {
         std::string full = fu->fullPathForFilename(c);
-        if (fu->isFileExist(full)) return full;
+        if (fu->isFileExist(full) && std::find(found.begin(), found.end(), full) == found.end()) found.push_back(full);
     }
-    return std::string();
+    return found;
+}
+}  // namespace
+
+std::string LabelTTF::resolveFontFile(const std::string& fontName) {
+    std::vector<std::string> found = fontCandidates(fontName);
+    return found.empty() ? std::string() : found.front();
+}
+
+// The first candidate that reads as a font; a damaged one is passed over with a
+// line saying which font takes its place.
+LoadedFont* LabelTTF::fontForName(const std::string& fontName) {
+    std::string skipped;
+    for (const std::string& path : fontCandidates(fontName)) {
+        if (LoadedFont* font = fontForFile(path)) {
+            if (!skipped.empty()) log("LabelTTF: '%s' is damaged, drawing with %s", skipped.c_str(), path.c_str());
+            return font;
+        }
+        if (skipped.empty()) skipped = path;
+    }
+    return nullptr;
 }
 
 void LabelTTF::setString(const std::string& text) {
@@ -238,8 +257,7 @@ void LabelTTF::updateTexture() {
 // Renders the text into the texture; an empty text or a missing font leaves a
 // zero-sized label (false): it draws nothing but keeps its text.
 bool LabelTTF::renderInto(Texture2D* texture) {
-    std::string path = resolveFontFile(m_strFontName);
-    LoadedFont* font = path.empty() ? nullptr : fontForFile(path);
+    LoadedFont* font = fontForName(m_strFontName);
     std::vector<uint32_t> text = decodeUtf8(m_strText);
     if (!font || text.empty()) {
         if (!font) log("LabelTTF: no font for '%s'", m_strFontName.c_str());
@@ -249,10 +267,9 @@ bool LabelTTF::renderInto(Texture2D* texture) {
         texture->initWithAlpha(blank.data(), w, h);
         return true;
     }
-    const stbtt_fontinfo& f = font->tInfo;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&f, m_fFontSize);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&f, &ascent, &descent, &gap);
+    FontFace& f = font->tFace;
+    const float scale = m_fFontSize / (float)f.unitsPerEm();
+    const int ascent = f.ascent(), descent = f.descent(), gap = f.lineGap();
     const float lineHeight = std::ceil((ascent - descent + gap) * scale);
     auto lines = layoutLines(f, scale, text, m_obDimensions.width);
 
@@ -267,7 +284,7 @@ bool LabelTTF::renderInto(Texture2D* texture) {
     if (m_eVAlign == TextVAlignment::CENTER) top = (texH - textH) * 0.5f;
     else if (m_eVAlign == TextVAlignment::BOTTOM) top = texH - textH;
 
-    std::vector<uint8_t> glyph;
+    GlyphBitmap glyph;
     for (size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
         const float w = widthOf(f, scale, line);
@@ -276,15 +293,9 @@ bool LabelTTF::renderInto(Texture2D* texture) {
         else if (m_eHAlign == TextHAlignment::RIGHT) x = texW - w;
         const float baseline = top + (float)li * lineHeight + ascent * scale;
         for (size_t i = 0; i < line.size(); ++i) {
-            const int cp = (int)line[i];
-            int x0, y0, x1, y1;
-            const float sx = x - std::floor(x);
-            stbtt_GetCodepointBitmapBoxSubpixel(&f, cp, scale, scale, sx, 0.f, &x0, &y0, &x1, &y1);
-            const int gw = x1 - x0, gh = y1 - y0;
-            if (gw > 0 && gh > 0) {
-                glyph.assign((size_t)gw * gh, 0);
-                stbtt_MakeCodepointBitmapSubpixel(&f, glyph.data(), gw, gh, gw, scale, scale, sx, 0.f, cp);
-                const int ox = (int)std::floor(x) + x0, oy = (int)std::lround(baseline) + y0;
+            if (f.render(line[i], m_fFontSize, x - std::floor(x), glyph)) {
+                const int gw = glyph.iWidth, gh = glyph.iHeight;
+                const int ox = (int)std::floor(x) + glyph.iX0, oy = (int)std::lround(baseline) + glyph.iY0;
                 for (int gy = 0; gy < gh; ++gy) {
                     const int ty = oy + gy;
                     if (ty < 0 || ty >= texH) continue;
@@ -292,7 +303,7 @@ bool LabelTTF::renderInto(Texture2D* texture) {
                         const int tx = ox + gx;
                         if (tx < 0 || tx >= texW) continue;
                         uint8_t& dst = alpha[(size_t)ty * texW + tx];
-                        dst = std::max(dst, glyph[(size_t)gy * gw + gx]);
+                        dst = std::max(dst, glyph.vPixels[(size_t)gy * gw + gx]);
                     }
                 }
             }

@@ -1,12 +1,14 @@
 // Text label drawn from a TrueType font into a texture (white glyphs tinted by
-// the label's colour). A name that is no font file falls back to the
-// application's fallback fonts (AppSettings); re-rendered after a context loss.
+// the label's colour). A name that is no font file, or a font that cannot be
+// read, falls back to the application's fallback fonts (AppSettings) in order;
+// re-rendered after a context loss.
 #pragma once
 #include <string>
 #include "Sprite.h"
 
 namespace engine {
 
+struct LoadedFont;
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
@@ -46,6 +48,7 @@ public:
 private:
     void updateTexture();
     bool renderInto(Texture2D* texture);
+    static LoadedFont* fontForName(const std::string& fontName);
 
     std::string m_strText, m_strFontName;
     float m_fFontSize = 12.f;

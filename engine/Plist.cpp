@@ -207,7 +207,7 @@ bool parsePlistString(const std::string& xml, PlistValue& out, const char* nameF
     out = PlistValue();
     TiXmlDocument doc;
     if (!parseXmlText(doc, xml)) {
-        log("Plist: cannot parse '%s': %s", nameForLog, doc.ErrorDesc());
+        log("Plist: cannot parse '%s': %s", nameForLog, xmlErrorText(doc).c_str());
         return false;
     }
     const TiXmlElement* root = doc.RootElement();

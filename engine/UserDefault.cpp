@@ -1,14 +1,17 @@
 // Settings store persistence: a flat XML document of <item key="..">value</item>.
-// A file that does not parse leaves the store empty and is kept as it is until
-// the next flush, so one bad write never cascades into lost settings.
+// A file that does not parse leaves the store empty and is kept aside under a
+// name of its own before anything is written; a file that exists but cannot be
+// read is never written over: this run's settings then live in memory only.
 #include "UserDefault.h"
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <tinyxml.h>
 #include "XmlText.h"
 #include "FileUtils.h"
+#include "KeptCopies.h"
 #include "Log.h"
 
 namespace engine {
@@ -40,10 +43,18 @@ void UserDefault::load() {
     m_strPath = getXMLFilePath();
     m_mapValues.clear();
     m_bDirty = false;
+    m_bKeepFile = false;
     FileUtils* fu = FileUtils::getInstance();
-    if (!fu->isFileExist(m_strPath)) return;  // first run: an empty store
+    struct stat st;
+    if (::lstat(m_strPath.c_str(), &st) != 0) return;  // first run: an empty store
     std::string text;
-    if (!fu->getFileData(m_strPath, text)) return;
+    if (!S_ISREG(st.st_mode) || !fu->getFileData(m_strPath, text)) {
+        m_bKeepFile = true;
+        log("UserDefault: %s exists but cannot be read: it is kept as it is and never written; this run's "
+            "settings live in memory only",
+            m_strPath.c_str());
+        return;
+    }
 
     TiXmlDocument doc;
     // Values come back exactly as stored, spaces and line breaks included,
@@ -57,8 +68,10 @@ void UserDefault::load() {
     TiXmlBase::SetCondenseWhiteSpace(condensed);
     TiXmlElement* root = doc.RootElement();
     if (doc.Error() || !root || std::string(root->Value()) != kRootName) {
-        log("UserDefault: %s is broken (%s); starting with empty settings", m_strPath.c_str(),
-            doc.Error() ? doc.ErrorDesc() : "no settings root");
+        std::string reason = std::string("broken (") + (doc.Error() ? xmlErrorText(doc) : "no settings root") +
+                             "); starting with empty settings";
+        // Set aside now: the next flush must not replace what may hold the reward days.
+        if (keepUnreadableFile(m_strPath, reason).empty()) m_bKeepFile = true;
         return;
     }
     for (TiXmlElement* item = root->FirstChildElement("item"); item;
@@ -144,6 +157,10 @@ void UserDefault::deleteValueForKey(const char* key) {
 }
 
 bool UserDefault::flush() {
+    if (m_bKeepFile) {
+        log("UserDefault: %s is kept as it was found; settings not written", m_strPath.c_str());
+        return false;
+    }
     TiXmlDocument doc;
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     auto* root = new TiXmlElement(kRootName);

@@ -32,7 +32,8 @@ public:
     bool isKeyExist(const char* key) const;
     void deleteValueForKey(const char* key);
 
-    // Writes the whole store atomically; false (and a log line) when it cannot.
+    // Writes the whole store atomically; false (and a log line) when it cannot, or
+    // when the file found at load could not be read nor moved aside.
     bool flush();
     // True when something changed since the last load or flush.
     bool isDirty() const { return m_bDirty; }
@@ -46,6 +47,7 @@ private:
     std::map<std::string, std::string> m_mapValues;
     std::string m_strPath;
     bool m_bDirty = false;
+    bool m_bKeepFile = false;  // the file on disk is the player's and unread: never written
 };
 
 }  // namespace engine

@@ -183,6 +183,12 @@ bool validate(CommandLine& cl, InputScript& script) {
         std::fprintf(stderr, "bubble-ark: --assets: \"%s\" is not a directory\n", cl.assets.c_str());
         return false;
     }
+    // A missing directory is made; anything else in its place would keep no progress.
+    struct stat st;
+    if (!cl.dataDir.empty() && ::stat(cl.dataDir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "bubble-ark: --data-dir: \"%s\" is not a directory\n", cl.dataDir.c_str());
+        return false;
+    }
     if (!cl.input.empty()) {
         std::string error;
         if (!script.loadFile(cl.input, error)) {

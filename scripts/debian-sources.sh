@@ -6,7 +6,8 @@
 
 # The source package and version behind each -dev package the desktop build uses.
 declare -A DEV=([box2d]=libbox2d-dev [tinyxml]=libtinyxml-dev [sqlite3]=libsqlite3-dev
-                [zlib]=zlib1g-dev [libstb]=libstb-dev [libpng1.6]=libpng-dev)
+                [zlib]=zlib1g-dev [libstb]=libstb-dev [libpng1.6]=libpng-dev
+                [freetype]=libfreetype-dev)
 
 source_version() {
     dpkg-query -W -f='${source:Version}' "${DEV[$1]}" 2>/dev/null

@@ -15,13 +15,14 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FUZZ_DIR="$ROOT/tests/fuzz"
 BUILD="${BA_FUZZ_BUILD:-$ROOT/build-fuzz}"
 TARGETS=(level_asset level_decoded story_config level_config sprite_sheet particle settings user_db
-         input_script level_source)
+         input_script level_source png font sound)
 
 # The dictionary each target mutates with.
 dict_for() {
   case "$1" in
     level_asset|level_decoded|story_config|level_config|settings) echo "$FUZZ_DIR/dict/xml.dict" ;;
     sprite_sheet|particle) echo "$FUZZ_DIR/dict/plist.dict" ;;
+    png|font|sound) echo "" ;;
     *) echo "$FUZZ_DIR/dict/$1.dict" ;;
   esac
 }
@@ -71,8 +72,11 @@ mkdir -p "$findings"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-common=(-dict="$(dict_for "$target")" -artifact_prefix="$findings/" -rss_limit_mb=2048 -timeout=25
-        -max_len=65536 -print_final_stats=1 $(extra_flags_for "$target"))
+dict="$(dict_for "$target")"
+# Inputs up to 1 MiB: a nesting that overflows a recursive parser's stack takes
+# a few hundred kilobytes, and fonts, pictures and sounds are larger still.
+common=(${dict:+-dict="$dict"} -artifact_prefix="$findings/" -rss_limit_mb=2048 -timeout=25
+        -max_len=${FUZZ_MAX_LEN:-1048576} -print_final_stats=1 $(extra_flags_for "$target"))
 
 if [ "$replay" = 1 ]; then
   inputs=("$seeds")

@@ -15,7 +15,7 @@ PACKAGES=(
   fluidsynth fluid-soundfont-gm vorbis-tools lame
   libx11-dev xvfb xdotool
   default-jdk-headless
-  time
+  time strace
   clang-14 libclang-rt-14-dev
 )
 # The browser test's driver comes from npm; Debian's npm when the machine has none.

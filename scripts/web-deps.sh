@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (Box2D, TinyXML, SQLite, zlib,
-# stb) for WebAssembly from Debian's own source packages, at the versions the
+# stb, FreeType) for WebAssembly from Debian's own source packages, at the versions the
 # desktop build links, into build-web/deps/. Debian ships no web build of them.
 #
 # The sources come through apt-get with a private sources list and a private
@@ -125,10 +125,39 @@ EOF
     archive stb emcc "-I$PREFIX/include/stb" "$DEPS/obj/stb_impl.c"
 }
 
+# FreeType with the one font driver the labels need (TrueType, its tables, the
+# glyph names, the anti-aliasing rasteriser) and without the optional libraries
+# (compressed fonts, PNG glyphs, shaping): the browser build links none of them.
+build_freetype() {
+    [ -f "$PREFIX/lib/libfreetype.a" ] && return
+    local dir
+    dir=$(fetch_source freetype)
+    log "building freetype"
+    local cfg=$DEPS/obj/freetype-config
+    rm -rf "$cfg"
+    mkdir -p "$cfg"
+    printf 'FT_USE_MODULE( %s )\n' "FT_Driver_ClassRec, tt_driver_class" "FT_Module_Class, sfnt_module_class" \
+        "FT_Renderer_Class, ft_smooth_renderer_class" "FT_Module_Class, psnames_module_class" > "$cfg/ba_ftmodule.h"
+    sed -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' \
+        -e 's|^#define FT_CONFIG_OPTION_USE_LZW|/* no LZW */|' \
+        "$dir/include/freetype/config/ftoption.h" > "$cfg/ba_ftoption.h"
+    archive freetype emcc \
+        "-I$cfg -I$dir/include -DFT2_BUILD_LIBRARY -DFT_CONFIG_MODULES_H=<ba_ftmodule.h> -DFT_CONFIG_OPTIONS_H=<ba_ftoption.h>" \
+        "$dir/src/base/ftsystem.c" "$dir/src/base/ftinit.c" "$dir/src/base/ftdebug.c" "$dir/src/base/ftbase.c" \
+        "$dir/src/base/ftbitmap.c" "$dir/src/truetype/truetype.c" "$dir/src/sfnt/sfnt.c" "$dir/src/smooth/smooth.c" \
+        "$dir/src/psnames/psnames.c"
+    mkdir -p "$PREFIX/include/freetype2"
+    rm -rf "$PREFIX/include/freetype2/freetype"
+    cp -r "$dir/include/freetype" "$dir/include/ft2build.h" "$PREFIX/include/freetype2/"
+    # The game's files see the options the library was built with.
+    cp "$cfg/ba_ftoption.h" "$PREFIX/include/freetype2/freetype/config/ftoption.h"
+}
+
 command -v emcc >/dev/null || { echo "web-deps: emcc not found; run scripts/install-deps.sh" >&2; exit 1; }
 build_zlib
 build_tinyxml
 build_box2d
 build_sqlite
 build_stb
+build_freetype
 log "libraries ready in $PREFIX"

@@ -38,7 +38,7 @@ public:
         if (!m_bOpen) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        if (m_pMusic) Mix_FreeMusic(m_pMusic);
+        freeMusic();
         for (auto& kv : m_mapChunks) Mix_FreeChunk(kv.second);
         Mix_CloseAudio();
         Mix_Quit();
@@ -47,11 +47,8 @@ public:
 
     bool playMusic(const std::string&, const std::string& fullPath, bool loop) override {
         Mix_HaltMusic();
-        if (m_pMusic && m_strMusicPath != fullPath) {
-            Mix_FreeMusic(m_pMusic);
-            m_pMusic = nullptr;
-        }
-        if (!m_pMusic) m_pMusic = Mix_LoadMUS(fullPath.c_str());
+        if (m_pMusic && m_strMusicPath != fullPath) freeMusic();
+        if (!m_pMusic) m_pMusic = loadMusic(fullPath, m_pMusicSource);
         if (!m_pMusic) {
             log("audio: cannot load music %s (%s)", fullPath.c_str(), Mix_GetError());
             return false;
@@ -105,16 +102,18 @@ public:
 
     bool preloadMusic(const std::string& fullPath) override {
         if (m_pMusic && m_strMusicPath == fullPath) return true;
-        Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
+        SDL_RWops* source = nullptr;
+        Mix_Music* m = loadMusic(fullPath, source);
         if (!m) {
             log("audio: cannot load music %s (%s)", fullPath.c_str(), Mix_GetError());
             return false;
         }
         if (m_pMusic) {
             Mix_HaltMusic();
-            Mix_FreeMusic(m_pMusic);
+            freeMusic();
         }
         m_pMusic = m;
+        m_pMusicSource = source;
         m_strMusicPath = fullPath;
         return true;
     }
@@ -136,10 +135,35 @@ private:
         return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
     }
 
+    // The mixer's own file loads leak their file handle when a music file does
+    // not decode (SDL2_mixer 2.6): a damaged sound met again and again would run
+    // the process out of descriptors, and then no save could open its file. The
+    // file is opened here and closed here, whatever the decoder made of it.
+    static Mix_Music* loadMusic(const std::string& fullPath, SDL_RWops*& source) {
+        source = SDL_RWFromFile(fullPath.c_str(), "rb");
+        if (!source) return nullptr;
+        Mix_Music* music = Mix_LoadMUS_RW(source, 0);
+        if (!music) {
+            SDL_RWclose(source);
+            source = nullptr;
+        }
+        return music;
+    }
+
+    // The music streams from its file while it plays: both go together.
+    void freeMusic() {
+        if (m_pMusic) Mix_FreeMusic(m_pMusic);
+        if (m_pMusicSource) SDL_RWclose(m_pMusicSource);
+        m_pMusic = nullptr;
+        m_pMusicSource = nullptr;
+    }
+
     Mix_Chunk* chunkFor(const std::string& fullPath) {
         auto it = m_mapChunks.find(fullPath);
         if (it != m_mapChunks.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+        SDL_RWops* source = SDL_RWFromFile(fullPath.c_str(), "rb");
+        Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source) SDL_RWclose(source);
         if (!chunk) {
             log("audio: cannot load effect %s (%s)", fullPath.c_str(), Mix_GetError());
             return nullptr;
@@ -150,6 +174,7 @@ private:
 
     bool m_bOpen = false;
     Mix_Music* m_pMusic = nullptr;
+    SDL_RWops* m_pMusicSource = nullptr;
     std::string m_strMusicPath;
     std::map<std::string, Mix_Chunk*> m_mapChunks;
     std::vector<unsigned int> m_vChannelIds;

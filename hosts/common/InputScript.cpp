@@ -1,5 +1,6 @@
 // Parser of the input script format; strict, so a typo never silently drops a tap.
 #include "common/InputScript.h"
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -80,6 +81,11 @@ bool InputScript::parse(const std::string& text, std::string& error, const std::
 }
 
 bool InputScript::loadFile(const std::string& path, std::string& error) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "input script " + path + " is not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read input script " + path;

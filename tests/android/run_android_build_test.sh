@@ -25,9 +25,9 @@ lib=/usr/lib/$(gcc -print-multiarch)
 # The tree scripts/android-deps.sh makes for a device ABI, from Debian's files.
 deps="$work/deps" abi=host
 rm -rf "$deps" && mkdir -p "$deps/include/android" "$deps/lib/$abi"
-ln -s /usr/include/box2d /usr/include/stb "$deps/include/"
+ln -s /usr/include/box2d /usr/include/stb /usr/include/freetype2 "$deps/include/"
 for h in tinyxml.h tinystr.h sqlite3.h sqlite3ext.h png.h pngconf.h pnglibconf.h; do ln -s "/usr/include/$h" "$deps/include/"; done
-for l in box2d tinyxml sqlite3 png stb; do ln -s "$lib/lib$l.so" "$deps/lib/$abi/"; done
+for l in box2d tinyxml sqlite3 png freetype stb; do ln -s "$lib/lib$l.so" "$deps/lib/$abi/"; done
 cp "$t/standins/include/android/log.h" "$deps/include/android/"
 gcc -shared -fPIC -I"$deps/include" -o "$deps/lib/$abi/liblog.so" "$t/standins/log.c" &&
   gcc -shared -fPIC -o "$deps/lib/$abi/libandroid.so" "$t/standins/android.c" ||

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include "XmlDepthLimit.h"
 #include "XmlText.h"
 
 namespace {
@@ -60,6 +61,58 @@ TEST(XmlText, FileLoadMakesLineEndsNewlinesAndTellsMissingFromBroken) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(doc.RootElement(), nullptr);
     TiXmlBase::SetCondenseWhiteSpace(true);
+}
+
+}  // namespace
+
+namespace {
+
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+std::string nested(int depth, const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+}
+
+// The library parses an element inside its parent's call: nested tens of
+// thousands deep, a file of a few hundred kilobytes ran the process out of
+// stack. Such a text is refused before parsing, as a damaged file.
+TEST(XmlDepthLimit, TextsNestedTooDeepAreRefusedBeforeTheParser) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool within;
+    };
+    const Case cases[] = {
+        {"at the limit", nested(kMaxXmlDepth), true},
+        {"one deeper", nested(kMaxXmlDepth + 1), false},
+        {"an empty element one deeper", nested(kMaxXmlDepth, "<b/>"), false},
+        {"siblings do not add up", "<r>" + repeated("<i>1</i><e/>", 5000) + "</r>", true},
+        {"tags inside a comment", "<r><!--" + nested(1000).substr(0, 3000) + "--></r>", true},
+        {"tags inside CDATA", "<r><![CDATA[" + std::string(3000, '<') + "]]></r>", true},
+        {"a '>' and '/>' in quoted values", "<r k=\"/>\" j='>'>" + nested(kMaxXmlDepth - 1) + "</r>", true},
+        {"\"/>\" in a quote does not end the element", nested(kMaxXmlDepth, "<b k=\"/>\">"), false},
+        {"a megabyte of unclosed tags", repeated("<a>", 350000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(xmlDepthWithin(c.text), c.within);
+        TiXmlDocument doc;
+        bool parsed = parseXmlText(doc, c.text);
+        if (!c.within) {
+            EXPECT_FALSE(parsed);
+            EXPECT_NE(xmlErrorText(doc).find("nested deeper"), std::string::npos) << xmlErrorText(doc);
+        } else if (!parsed) {
+            EXPECT_EQ(xmlErrorText(doc).find("nested deeper"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Labels: image-font glyph layout (cells, positions, content size, characters
 // outside the sheet) and TrueType labels (size follows the text, re-rendering).
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include "engine/AppSettings.h"
 #include "engine/LabelAtlas.h"
 #include "engine/LabelTTF.h"
@@ -13,6 +17,24 @@ using namespace engine;
 namespace {
 
 const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+void writeWhole(const std::string& path, const std::string& data) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+std::string readWhole(const std::string& path) {
+    std::string data;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return data;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    std::fclose(f);
+    return data;
+}
 
 // Font names that are no font file fall back to the application's fonts: here
 // one of the system's, as a development machine has it.
@@ -35,6 +57,7 @@ protected:
         setAppSettings(s);
     }
     AppSettings m_tSaved;
+    std::string m_strDir;
 };
 
 // The fixture sheet is 30 x 20: three columns and two rows of 10 x 10 cells.
@@ -117,6 +140,66 @@ TEST_F(LabelTest, FontNamesFallBackToTheApplicationsFontsInOrder) {
     EXPECT_EQ(l->getContentSize(), Size(0, 0));
     EXPECT_EQ(l->getString(), "Hello");
     EXPECT_TRUE(logs.contains("no font for 'Arial'"));
+}
+
+// A font file cut short or overwritten is read by a parser that checks every
+// offset: it is passed over with a line naming the font drawn instead, and
+// nothing reads outside the file (stb_truetype read past a font cut to 1 KiB).
+TEST_F(LabelTest, ADamagedFontGivesWayToTheNextFallbackWithALogLine) {
+    char tmpl[] = "/tmp/ba-font-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_strDir = std::string(tmpl) + "/";
+    std::string font = readWhole(kSystemFont);
+    if (font.empty()) GTEST_SKIP() << "no system font installed";
+    setFallbackFonts({kSystemFont});
+    const Size intact = LabelTTF::create("Hello", "Arial", 20)->getContentSize();
+    std::string zeroedTables = font;
+    std::fill(zeroedTables.begin() + 12, zeroedTables.begin() + 12 + 16 * 8, '\0');
+    std::string scrambled = font;
+    for (size_t i = 12; i < 400 && i < scrambled.size(); i += 3) scrambled[i] = static_cast<char>(0xff);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool rejected;  // false: the font still opens and draws what it can
+    } cases[] = {
+        {"cut to 1 KiB", font.substr(0, 1024), true},
+        {"cut to its header", font.substr(0, 12), true},
+        {"cut in half", font.substr(0, font.size() / 2), true},
+        {"half of its table directory zeroed", zeroedTables, false},
+        {"its table directory scrambled", scrambled, true},
+        {"no font at all", std::string(4096, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelTTF::purgeFontCache();
+        std::string path = m_strDir + "damaged.ttf";
+        writeWhole(path, c.bytes);
+        setFallbackFonts({path, kSystemFont});
+        LogCapture logs;
+        LabelTTF* l = LabelTTF::create("Hello", "Arial", 20);
+        ASSERT_NE(l, nullptr);
+        drawFrame(l);
+        EXPECT_EQ(logs.contains("cannot be read"), c.rejected);
+        if (c.rejected) {
+            EXPECT_TRUE(logs.contains("is damaged, drawing with " + std::string(kSystemFont)));
+            EXPECT_EQ(l->getContentSize(), intact);
+        }
+    }
+    LabelTTF::purgeFontCache();
+    std::remove((m_strDir + "damaged.ttf").c_str());
+    rmdir(m_strDir.c_str());
+}
+
+// Pairs kern as the font's pair positioning says: the game's rounded font has
+// no old 'kern' table, the only one FreeType's own kerning call reads.
+TEST_F(LabelTest, KernedPairsSitCloserThanTheirLettersApart) {
+    const char* rounded = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+    if (readWhole(rounded).empty()) GTEST_SKIP() << "fonts-quicksand is not installed";
+    setFallbackFonts({rounded});
+    auto width = [](const char* text) { return LabelTTF::create(text, "Arial", 60)->getContentSize().width; };
+    EXPECT_LT(width("AVAVAV"), 3 * (width("A") + width("V")) - 6.f);
+    // Each width is rounded up to whole pixels: a run of six is its letters within six pixels.
+    EXPECT_NEAR(width("HHHHHH"), 6 * width("H"), 6.f) << "an unkerned run is its letters side by side";
 }
 
 TEST_F(LabelTest, TrueTypeLabelFollowsTextAndSize) {

@@ -2,16 +2,20 @@
 // 2 -> 1 -> 3 star sequence and the story totals it writes, level 25, opening a
 // story, saves cut before their rename, and damaged writable copies.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "GameReset.h"
 #include "XmlManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/UnreadableFile.h"
 
 using engine::FileUtils;
 
@@ -27,6 +31,13 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// A root holding `depth` elements, each inside the one before.
+std::string deepXml(int depth) {
+    std::string text = "<levels>";
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    return text;
 }
 
 std::string shipped(const std::string& name) { return readFile(std::string(BA_SOURCE_DIR) + "/content/progress/" + name); }
@@ -74,6 +85,23 @@ protected:
     void killSavesOf(const std::string& name) {
         FileUtils::getInstance()->setBeforeRenameHookForTesting(
             [name](const std::string& tmp) { return tmp.find("/" + name + ".tmp-") == std::string::npos; });
+    }
+
+    // The names of the kept copies of `name` ("" for all) in the directory.
+    std::vector<std::string> keptCopies(const std::string& name) const {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::strstr(e->d_name, ".broken-") && std::string(e->d_name).rfind(name, 0) == 0)
+                    names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+    std::vector<std::string> keptTexts(const std::string& name) const {
+        std::vector<std::string> texts;
+        for (const std::string& kept : keptCopies(name)) texts.push_back(readFile(dir + kept));
+        return texts;
     }
 
     std::string dir;
@@ -277,10 +305,11 @@ TEST_F(ProgressStore, AFirstCopyCutBeforeItsRenameIsMadeAgain) {
     EXPECT_EQ(story(), shipped("storyConfig.xml"));
 }
 
-// A writable copy that does not parse is reported: the call fails with empty
-// lists and pays nothing, nothing crashes, and the copy is kept beside as
-// "<name>.broken" while the first copy takes its place, so the player is not
-// left without a story or a level for good.
+// A writable copy that does not parse (nested too deep for the parser among
+// them) is reported: the call fails with empty lists and pays nothing, nothing
+// crashes, and the copy is kept under a name of its own while the first copy
+// takes its place, so the player is not left without a story or a level for
+// good. Every broken copy is kept: a later one never replaces an earlier one.
 TEST_F(ProgressStore, UnreadableCopiesAreReportedKeptAsideAndStartedAfresh) {
     std::string level = shipped("levelConfig.xml"), stories = shipped("storyConfig.xml");
     struct Case {
@@ -293,8 +322,10 @@ TEST_F(ProgressStore, UnreadableCopiesAreReportedKeptAsideAndStartedAfresh) {
         {"empty", "", ""},
         {"not XML", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "progress"},
         {"a declaration only", "<?xml version=\"1.0\" ?>\n", "<?xml version=\"1.0\" ?>\n"},
+        {"nested 100000 deep", deepXml(100000), deepXml(100000)},
     };
     for (const auto& c : cases) {
+        for (const std::string& name : keptCopies("")) ::unlink((dir + name).c_str());
         // Each operation meets a broken copy of its own.
         auto breakBoth = [&] {
             writeFile(dir + "levelConfig.xml", c.levelText);
@@ -321,8 +352,8 @@ TEST_F(ProgressStore, UnreadableCopiesAreReportedKeptAsideAndStartedAfresh) {
         EXPECT_FALSE(xml->SaveStoryConfigInfo()) << c.what;
         EXPECT_FALSE(xml->SetLevelInfo()) << c.what << ": the level copy the last step broke";
         EXPECT_TRUE(log.contains("Load File Error!")) << c.what;
-        EXPECT_EQ(readFile(dir + "levelConfig.xml.broken"), c.levelText) << c.what;
-        EXPECT_EQ(readFile(dir + "storyConfig.xml.broken"), c.storyText) << c.what;
+        EXPECT_EQ(keptTexts("levelConfig.xml"), std::vector<std::string>(4, c.levelText)) << c.what;
+        EXPECT_EQ(keptTexts("storyConfig.xml"), std::vector<std::string>(3, c.storyText)) << c.what;
         EXPECT_EQ(levels(), shipped("levelConfig.xml")) << c.what;
         EXPECT_EQ(story(), shipped("storyConfig.xml")) << c.what;
         ASSERT_TRUE(xml->SetLevelInfo()) << c.what << ": the next read starts afresh";
@@ -330,6 +361,72 @@ TEST_F(ProgressStore, UnreadableCopiesAreReportedKeptAsideAndStartedAfresh) {
         ASSERT_TRUE(xml->SetStoryInfo()) << c.what;
         EXPECT_EQ(xml->m_vStories.size(), 6u) << c.what;
     }
+}
+
+// A progress file that exists but cannot be opened (its permissions went wrong)
+// may hold everything the player won: it is never replaced. The run plays on
+// from the first copy in memory, its wins count there, and the log says where
+// the file is; once the file can be read again the old progress is all there.
+TEST_F(ProgressStore, AFileThatCannotBeOpenedIsNeverReplacedAndPlayIsFromMemory) {
+    ASSERT_TRUE(xml->SetLevelInfo());
+    for (int level = 1; level <= 3; ++level) {
+        xml->m_iCurLevel = level;
+        ASSERT_TRUE(xml->SaveLevelConfigInfo(3));
+    }
+    const std::string levelsBefore = levels(), storyBefore = story();
+    xml->m_iCurLevel = 1;
+    XmlManager::destroyInstance();  // a new run
+    xml = XmlManager::shareXmlManager();
+    {
+        UnreadableFile locked({dir + "levelConfig.xml", dir + "storyConfig.xml"}, dir);
+        engine::LogCapture log;
+        ASSERT_TRUE(xml->SetStoryInfo());
+        EXPECT_EQ(xml->m_vStories.size(), 6u);
+        ASSERT_TRUE(xml->SetLevelInfo());
+        EXPECT_EQ(xml->m_vLevelStars, std::vector<int>{0}) << "the first copy, in memory";
+        ASSERT_TRUE(xml->SaveLevelConfigInfo(2));
+        EXPECT_EQ(xml->m_iStarGain, 2);
+        EXPECT_TRUE(xml->isNextLevelOpen()) << "the win counts in memory";
+        xml->m_iCurStory = 2;
+        EXPECT_TRUE(xml->openTheStory());
+        EXPECT_TRUE(log.contains(dir + "levelConfig.xml exists but cannot be read"));
+        EXPECT_TRUE(log.contains(dir + "storyConfig.xml exists but cannot be read"));
+    }
+    EXPECT_EQ(levels(), levelsBefore);
+    EXPECT_EQ(story(), storyBefore);
+    EXPECT_TRUE(keptCopies("").empty()) << "nothing to set aside: the file stays where it is";
+    XmlManager::destroyInstance();
+    xml = XmlManager::shareXmlManager();
+    ASSERT_TRUE(xml->SetLevelInfo());
+    EXPECT_EQ(xml->m_vLevelStars, (std::vector<int>{3, 3, 3, 0}));
+}
+
+// A process killed between a win's two saves leaves the story's total behind
+// its levels, which kept the next story locked until another win there: the
+// start-up repair makes every total the sum of its levels, in both directions,
+// and writes nothing when they agree.
+TEST_F(ProgressStore, StartUpMakesEveryStoryTotalTheSumOfItsLevels) {
+    ASSERT_TRUE(xml->SetLevelInfo());
+    killSavesOf("storyConfig.xml");
+    for (int level = 1; level <= 10; ++level) {
+        xml->m_iCurLevel = level;
+        ASSERT_TRUE(xml->SaveLevelConfigInfo(3));
+    }
+    FileUtils::getInstance()->setBeforeRenameHookForTesting(nullptr);
+    ASSERT_TRUE(xml->SetStoryInfo());
+    ASSERT_EQ(xml->m_vStories[0].iStars, 0) << "the kills left the total behind";
+    // A story whose total runs ahead of its levels (edited by hand) is set right too.
+    writeFile(dir + "storyConfig.xml", replaceAfter(story(), "<Story ", 2, "<Stars>0</Stars>", "<Stars>44</Stars>"));
+    XmlManager::destroyInstance();  // the next start
+    xml = XmlManager::shareXmlManager();
+    EXPECT_TRUE(xml->reconcileStoryStars());
+    ASSERT_TRUE(xml->SetStoryInfo());
+    EXPECT_EQ(xml->m_vStories[0].iStars, 30);
+    EXPECT_EQ(xml->m_vStories[1].iStars, 0);
+    EXPECT_TRUE(xml->canOpenStory(2));
+    ino_t before = inode("storyConfig.xml");
+    EXPECT_TRUE(xml->reconcileStoryStars());
+    EXPECT_EQ(inode("storyConfig.xml"), before) << "nothing to repair, nothing written";
 }
 
 // Files damaged by hand but readable: a story without an id, a second entry for

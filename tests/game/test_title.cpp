@@ -1,7 +1,10 @@
 // The title screen through real touches and keys: the intro and its skip, Start's
 // fade behind the scene gate, the two switches and the exit confirmation.
 #include "test_title_run.h"
+#include "KeptFilesNote.h"
 #include "RoomLayer.h"
+#include "UserData.h"
+#include "game_harness.h"
 #include "engine/MenuItem.h"
 #include "engine/Transition.h"
 
@@ -236,4 +239,21 @@ TEST(TitleExit, YesSavesAndEndsOnlyWhenTheSaveWorked) {
             EXPECT_TRUE(run.layer->isExitOpen());
         }
     }
+}
+
+// Saved data that could not be read and was kept aside (here a user database
+// that is no database) is told to the player once, by a small line along the
+// title's bottom edge; a title without such a file, or the next one, has none.
+TEST(TitleNote, SavedDataKeptAsideIsToldOnce) {
+    TitleRun run(makeDataDir(), localNoon(2024, 3, 5), false, false, false);
+    run.openTitle();
+    EXPECT_EQ(run.node(kTagKeptFilesNote), nullptr) << "nothing kept aside, nothing to tell";
+    gametest::writeFile(run.dataDir + "UserData.db", std::string(4096, 'x'));
+    ASSERT_TRUE(loadUserData());
+    run.openTitle();
+    engine::Node* note = run.node(kTagKeptFilesNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_LT(note->getPositionY() + note->getContentSize().height, 30.f) << "below the back button";
+    run.openTitle();
+    EXPECT_EQ(run.node(kTagKeptFilesNote), nullptr) << "told once";
 }

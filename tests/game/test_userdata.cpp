@@ -146,7 +146,7 @@ struct BrokenCase {
     // Builds the file; may return a call that runs right after the load (a lock to let go).
     std::function<std::function<void()>(const std::string& db)> make;
     bool loads;
-    std::vector<std::string> logLines;
+    std::vector<std::string> logLines;     // by the end of the save
     std::vector<std::string> absentLines;  // what the load must not have tried
     int32_t coinAfterLoad;
     bool sightLineAfterLoad;
@@ -175,10 +175,10 @@ std::vector<BrokenCase> brokenCases() {
         {"tables created, rows never inserted", script(kCreateBoth), true,
          {"database T_UserData has no row, insert INSERT INTO T_UserData VALUES(0, 9999, 1, 1, 1, 1, 1, 1, 1)",
           "database T_EquipmentData has no row, insert INSERT INTO T_EquipmentData VALUES(0, 0, 1, 1, 0)"},
-         {}, 9999, false, true, {"0|4242|1|1|1|1|1|1|1"}, {"0|0|1|1|0"}},
+         {}, 9999, false, true, {"0|10099|1|1|1|1|1|1|1"}, {"0|0|1|1|0"}},
         {"only the user table", script(kGoodUser), true,
          {"database : 0, 500, 2, 2, 2, 2, 2, 2, 2", "database create new database T_EquipmentData"},
-         {}, 500, false, true, {"0|4242|2|2|2|2|2|2|2"}, {"0|0|1|1|0"}},
+         {}, 500, false, true, {"0|600|2|2|2|2|2|2|2"}, {"0|0|1|1|0"}},
         {"NULL and garbage cells",
          script(std::string(kCreateBoth) +
                 "INSERT INTO T_UserData VALUES(0, NULL, 2, 'lots', 4, 5, 6, 99999999999, 8);"
@@ -188,14 +188,14 @@ std::vector<BrokenCase> brokenCases() {
           "database T_UserData.recovery holds \"lots\", not a whole number, keeping 1",
           "database T_UserData.chain holds \"99999999999\", not a whole number, keeping 1",
           "database T_EquipmentData.line is NULL, keeping 0"},
-         {}, 9999, false, true, {"0|4242|2|1|4|5|6|1|8"}, {"0|0|3|1|1"}},
+         {}, 9999, false, true, {"0|10099|2|1|4|5|6|1|8"}, {"0|0|3|1|1"}},
         {"rows whose id is not 0",
          script(std::string(kCreateBoth) + "INSERT INTO T_UserData VALUES(NULL, 500, 2, 2, 2, 2, 2, 2, 2);"
                 "INSERT INTO T_EquipmentData VALUES(3, 1, 1, 1, 0);"),
          true,
          {"database T_UserData: the row read has id NULL, not 0: it becomes row 0",
           "database T_EquipmentData: the row read has id 3, not 0: it becomes row 0"},
-         {"insert INSERT"}, 500, true, true, {"0|4242|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
+         {"insert INSERT"}, 500, true, true, {"0|600|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
         {"first row that takes no update",
          // A damaged page can read and still take no write without any error;
          // a trigger that drops the update of that row does the same.
@@ -218,15 +218,17 @@ std::vector<BrokenCase> brokenCases() {
                 "ALTER TABLE T_EquipmentData ADD COLUMN bad INTEGER AS (abs(-9223372036854775807 - 1));"),
          false, {"database select from table error: integer overflow"}, {"T_EquipmentData has no row"}, 500, false,
          true,
-         {"0|4242|2|2|2|2|2|2|2"}, {"error: integer overflow"}},
+         {"0|600|2|2|2|2|2|2|2"}, {"error: integer overflow"}},
+        // Kept aside under a name of its own; a fresh file takes the current values.
         {"not a database",
          [](const std::string& db) -> std::function<void()> {
              gametest::writeFile(db, std::string(4096, 'x'));
              return nullptr;
          },
-         false, {"database check table T_UserData error:file is not a database"}, {"create new", "insert INSERT"},
+         true, {"damaged (file is not a database); a new one is made from the current values; kept as ",
+                "database create new database T_UserData"}, {},
          9999, false, true,
-         {"error: file is not a database"}, {"error: file is not a database"}},
+         {"0|10099|1|1|1|1|1|1|1"}, {"0|0|1|1|0"}},
         {"a directory in its place",
          [](const std::string& db) -> std::function<void()> {
              mkdir(db.c_str(), 0755);
@@ -245,10 +247,11 @@ std::vector<BrokenCase> brokenCases() {
                  sqlite3_close(holder);
              };
          },
-         // A failed check is no "absent": no table is created, no second row inserted.
-         false, {"database check table T_UserData error:database is locked"}, {"create new", "insert INSERT"},
+         // Nothing is created or inserted while it is locked; the save reads it
+         // again once the lock is gone and adds this run's coins to the stored ones.
+         false, {"database is locked): it is read again at the next save", "read at last"}, {"create new", "insert INSERT"},
          9999, false, true,
-         {"0|500|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
+         {"0|600|2|2|2|2|2|2|2"}, {"0|1|1|1|0"}},
     };
 }
 
@@ -261,17 +264,17 @@ TEST_F(UserDataTest, BrokenDatabasesNeverCostAStoredValue) {
         LogCapture logs;
         EXPECT_EQ(loadUserData(), c.loads);
         if (afterLoad) afterLoad();
-        for (const std::string& line : c.logLines) EXPECT_TRUE(logs.contains(line)) << line;
         for (const std::string& line : c.absentLines) EXPECT_FALSE(logs.contains(line)) << line;
         EXPECT_EQ(g_iCoin, c.coinAfterLoad);
         EXPECT_EQ(g_bUseSightLine, c.sightLineAfterLoad);
         EXPECT_EQ(openHandlesTo(db), 0) << "the load left the database open";
 
-        g_iCoin = 4242;
+        g_iCoin += 100;
         EXPECT_EQ(saveUserData(USERDATA_SAVE_BACKGROUND), c.saveResult);
         EXPECT_EQ(openHandlesTo(db), 0) << "the save left the database open";
         EXPECT_EQ(userRows(db), c.userAfterSave);
         EXPECT_EQ(equipmentRows(db), c.equipmentAfterSave);
+        for (const std::string& line : c.logLines) EXPECT_TRUE(logs.contains(line)) << line;
     }
 }
 

@@ -81,4 +81,26 @@ TEST_F(MixerTest, OggAndMp3PlayAndBrokenFilesAreRefused) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 }
 
+// The mixer's own file loads left a music file's handle open when it did not
+// decode: a damaged track met on every screen would run the process out of
+// descriptors, and then no save could open its file.
+TEST_F(MixerTest, ADamagedSoundMetAgainAndAgainHoldsNoFileOpen) {
+    // An MPEG frame header and nothing behind it (found by the sound fuzz target).
+    writeText(assets / "music/broken.mp3", std::string("\xff\xfb\xff\x2e\x88\x89\xcb\x29\xf7\xff", 10));
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    auto openFiles = [] { return static_cast<int>(listDir("/proc/self/fd").size()); };
+    audio->playBackgroundMusic("music/broken.mp3", true);
+    audio->playEffect("music/broken.mp3");
+    const int before = openFiles();
+    for (int i = 0; i < 200; ++i) {
+        for (const char* file : {"music/broken.mp3", "music/broken.ogg"}) {
+            audio->playBackgroundMusic(file, true);
+            audio->playEffect(file);
+        }
+    }
+    EXPECT_EQ(openFiles(), before);
+    audio->playBackgroundMusic("music/tone.ogg", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "a good track still plays after them";
+}
+
 }  // namespace

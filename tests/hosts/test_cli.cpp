@@ -48,6 +48,10 @@ TEST_F(CommandLine, BadOptionsAndFilesExitWithTwoAndAMessage) {
         {"--level -3", "--level wants a positive whole number"},
         {"--input /nonexistent/script.txt", "cannot read input script /nonexistent/script.txt"},
         {"--input " + dir / "bad_input.txt", "bad_input.txt:2: unknown event \"shake\""},
+        // A directory opens as a stream that reads nothing: no events, no word.
+        {"--input " + dir.path(), "is not a file"},
+        // A file where the writable directory should be: no progress could be kept.
+        {"--data-dir " + dir / "bad_input.txt", "\"" + dir / "bad_input.txt" + "\" is not a directory"},
         {"--assets /nonexistent/assets", "\"/nonexistent/assets\" is not a directory"},
         {"--headless --screenshot /nonexistent/dir/out.png", "cannot write \"/nonexistent/dir/out.png\""},
         {"--headless --scene nowhere", "no scene \"nowhere\""},

@@ -1,7 +1,9 @@
 // The settings store survives a restart, reads typed values with defaults, and
 // treats a broken file as empty without destroying it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "HostTestUtil.h"
+#include "support/UnreadableFile.h"
 #include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -65,23 +67,52 @@ TEST_F(SettingsTest, DefaultsForMissingOrMistypedValues) {
     EXPECT_EQ(ud->getStringForKey("empty", "dflt"), "");
 }
 
-TEST_F(SettingsTest, BrokenFileGivesEmptyStoreAndIsKeptUntilFlush) {
-    const char* broken[] = {"<userDefaultRoot><item key=\"a\">1</item>", "garbage \x01\x02", "<other/>", ""};
-    for (const char* text : broken) {
+// `depth` elements, each inside the one before: a stack overflow for a parser
+// that recurses without a limit.
+std::string deepText(int depth) {
+    std::string text = "<userDefaultRoot>";
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    return text;
+}
+
+// A file that does not parse gives an empty store and is kept under a name of
+// its own before anything is written, each one under a new name; a file that
+// exists but cannot be read is never written over.
+TEST_F(SettingsTest, ABrokenFileIsKeptAsideAndAnUnreadableOneIsNeverWritten) {
+    const std::string broken[] = {"<userDefaultRoot><item key=\"a\">1</item>", "garbage \x01\x02", "<other/>", "",
+                                  deepText(100000)};
+    for (const std::string& text : broken) {
         writeText(file(), text);
         UserDefault::purge();
         engine::LogCapture logs;
         UserDefault* ud = UserDefault::getInstance();
-        EXPECT_EQ(ud->getIntegerForKey("a", 9), 9) << text;
-        if (*text) {
-            EXPECT_TRUE(logs.contains("UserDefault")) << text;
-        }
-        EXPECT_EQ(readText(file()), text);  // reading never rewrites it
+        EXPECT_EQ(ud->getIntegerForKey("a", 9), 9) << text.substr(0, 40);
+        EXPECT_TRUE(logs.contains("UserDefault")) << text.substr(0, 40);
+        ud->setIntegerForKey("a", 2);
+        ASSERT_TRUE(ud->flush());
     }
-    UserDefault::getInstance()->setIntegerForKey("a", 2);
-    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    std::vector<std::string> kept;
+    for (const std::string& name : listDir(data.path()))
+        if (name.rfind("UserDefault.xml.broken-", 0) == 0) kept.push_back(readText(data / name));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected(std::begin(broken), std::end(broken));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected) << "every broken file is kept, none over another";
     UserDefault::purge();
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("a"), 2);
+
+    const std::string good = readText(file());
+    {
+        UnreadableFile locked({file()}, data.path());
+        UserDefault::purge();
+        engine::LogCapture logs;
+        UserDefault* ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->getIntegerForKey("a", 9), 9);
+        ud->setIntegerForKey("a", 3);
+        EXPECT_FALSE(ud->flush());
+        EXPECT_TRUE(logs.contains("cannot be read"));
+    }
+    EXPECT_EQ(readText(file()), good) << "the unreadable file is the player's: never replaced";
 }
 
 // The store's own flush goes through the atomic write: a process killed in the
