@@ -1,0 +1,69 @@
+// One quad drawn with the CPU into a picture of ARGB words, as the GL renderer
+// would draw it: pixels whose centres lie inside either of its two triangles,
+// the texture sampled through the quad's affine map (pixman, smooth or nearest,
+// clamped at the edges), times the vertex colour, blended by the GL blend
+// factors. Opaque rectangles go straight through pixman as copies.
+#pragma once
+#include <pixman.h>
+#include <cstdint>
+#include <vector>
+#include "../FrameDamage.h"
+#include "../Renderer.h"
+
+namespace engine {
+
+// A texture's texels as the software renderer holds them: ARGB words (alpha in
+// the top byte) of the uploaded RGBA bytes, not premultiplied, as GL samples them.
+struct SoftTexture {
+    std::vector<uint32_t> texels;
+    pixman_image_t* image = nullptr;
+    int width = 0, height = 0;
+    bool smooth = true;
+};
+
+// Rows top first, ARGB words; the pixman image wraps the same memory.
+struct Canvas {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    pixman_image_t* image = nullptr;
+};
+
+// Why a quad was not drawn; each cause is logged once per renderer.
+enum QuadSkip : unsigned {
+    kQuadDrawn = 0,
+    kQuadNotFinite = 1,   // NaN or infinite positions, texture or colour coordinates
+    kQuadOutOfRange = 2,  // texture coordinates beyond what the sampler can address
+};
+
+class QuadRaster {
+public:
+    QuadRaster();
+    ~QuadRaster();
+    QuadRaster(const QuadRaster&) = delete;
+    QuadRaster& operator=(const QuadRaster&) = delete;
+
+    // Design units to canvas pixels (the exact-fit scale of the frame).
+    void setScale(float sx, float sy) { m_fScaleX = sx, m_fScaleY = sy; }
+    // Draws the quad into the canvas, only inside `limit` (canvas pixels, rows top
+    // first, half open). `opaqueSource` says the sampled texels are all opaque.
+    // Adds the pixels written to `filled`.
+    QuadSkip draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
+                  const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
+
+private:
+    struct Poly;
+    struct Span {
+        int y, x0, x1;
+    };
+    void spansOf(const Poly& p, const PixelRect& limit);
+    bool sample(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool intoCanvas, Canvas& canvas);
+    void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
+
+    float m_fScaleX = 1.f, m_fScaleY = 1.f;
+    std::vector<Span> m_vSpans;
+    std::vector<uint32_t> m_vScratch;
+    pixman_image_t* m_pScratch = nullptr;
+    int m_iScratchW = 0, m_iScratchH = 0;
+};
+
+}  // namespace engine
