@@ -17,6 +17,9 @@ bool SoftwareWindow::open(const char* title, int width, int height, engine::Soft
     }
     m_bVideoInit = true;
     m_pRenderer = renderer;
+    // SDL would otherwise back the window surface with a GL texture, loading the
+    // very GL driver this path exists to keep out of the process.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_pWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!m_pWindow) {

@@ -18,7 +18,7 @@ enum : uint32_t {
     kOneMinusDstColor = 0x307, kSrcAlphaSaturate = 0x308,
 };
 
-// Texture coordinates pixman's 16.16 fixed point can address, with room to spare.
+// Texture coordinates and steps pixman's 16.16 fixed point holds, with room to spare.
 const double kMaxSamplerCoord = 30000.0;
 
 inline uint32_t div255(uint32_t t) {
@@ -82,6 +82,9 @@ struct QuadRaster::Poly {
     double col[4][3];      // r, g, b, a
     bool uniform = true;   // one colour: col[k][0] alone
     uint32_t colour[4];    // the uniform colour, 0..255
+    // Every canvas pixel the polygon can cover, unclipped: what the sampler must
+    // reach does not depend on the part being drawn.
+    PixelRect reach;
 };
 
 namespace {
@@ -112,16 +115,30 @@ QuadRaster::QuadRaster() = default;
 
 QuadRaster::~QuadRaster() {
     if (m_pScratch) pixman_image_unref(m_pScratch);
+    if (m_pScratchColour) pixman_image_unref(m_pScratchColour);
 }
 
 // Rows whose centres cross the polygon, limited to `limit`: each row's pixels
 // with centres in [left, right), so neighbouring polygons never share a pixel.
-void QuadRaster::spansOf(const Poly& p, const PixelRect& limit) {
+void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
     m_vSpans.clear();
-    double ymin = p.y[0], ymax = p.y[0];
-    for (int i = 1; i < p.n; ++i) ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
+    double ymin = p.y[0], ymax = p.y[0], xmin = p.x[0], xmax = p.x[0];
+    for (int i = 1; i < p.n; ++i) {
+        ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
+        xmin = std::min(xmin, p.x[i]), xmax = std::max(xmax, p.x[i]);
+    }
     const int row0 = std::max(limit.y0, (int)std::max(-1.0, std::ceil(std::min(ymin, 1e7) - 0.5)));
     const int row1 = std::min(limit.y1, (int)std::min(1e7, std::ceil(std::max(ymax, -1.0) - 0.5)));
+    // No pixel beyond the polygon's extent, however the edges' arithmetic rounds
+    // for coordinates far outside the window.
+    const int left = std::max(limit.x0, (int)std::max(-1.0, std::ceil(std::min(xmin, 1e7) - 0.5)));
+    const int right = std::min(limit.x1, (int)std::min(1e7, std::ceil(std::max(xmax, -1.0) - 0.5)));
+    if (upright) {  // every row alike: what the edge walk below gives, found once
+        const int a = left, b = right;
+        if (a < b)
+            for (int row = row0; row < row1; ++row) m_vSpans.push_back(Span{row, a, b});
+        return;
+    }
     for (int row = row0; row < row1; ++row) {
         const double yc = row + 0.5;
         double xl = 1e300, xr = -1e300;
@@ -134,45 +151,187 @@ void QuadRaster::spansOf(const Poly& p, const PixelRect& limit) {
             xr = std::max(xr, x);
         }
         if (!(xl < xr)) continue;
-        const int a = std::max(limit.x0, (int)std::max(-1.0, std::ceil(std::min(xl, 1e7) - 0.5)));
-        const int b = std::min(limit.x1, (int)std::min(1e7, std::ceil(std::max(xr, -1.0) - 0.5)));
+        const int a = std::max(left, (int)std::max(-1.0, std::ceil(std::min(xl, 1e7) - 0.5)));
+        const int b = std::min(right, (int)std::min(1e7, std::ceil(std::max(xr, -1.0) - 0.5)));
         if (a < b) m_vSpans.push_back(Span{row, a, b});
     }
 }
 
-// The texture sampled at every pixel centre of `box` into `dst` (the scratch
-// picture, or the canvas itself at the box).
-bool QuadRaster::sample(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool intoCanvas,
-                        Canvas& canvas) {
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    // The sampler's reach: every corner of the box must map inside its range.
-    for (int k = 0; k < 4; ++k) {
-        const double x = (k & 1) ? box.x1 : box.x0, y = (k & 2) ? box.y1 : box.y0;
-        const double u = p.u[0] + p.u[1] * x + p.u[2] * y, v = p.v[0] + p.v[1] * x + p.v[2] * y;
-        if (!(std::fabs(u) < kMaxSamplerCoord && std::fabs(v) < kMaxSamplerCoord)) return false;
+// The quad's map from pixels to texels, set on both views of the texture. It
+// is taken from a corner of the quad, so that its constant part stays small,
+// and it is the same for every box: a quad drawn in pieces samples each pixel
+// exactly as when drawn whole. False when pixman's 16.16 fixed point cannot
+// hold it (a quad shrunk to a few pixels, or stretched past that range).
+bool QuadRaster::setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy) {
+    ox = (int)std::max(-1e6, std::min(1e6, std::floor(p.x[0])));
+    oy = (int)std::max(-1e6, std::min(1e6, std::floor(p.y[0])));
+    const double u0 = p.u[0] + p.u[1] * ox + p.u[2] * oy, v0 = p.v[0] + p.v[1] * ox + p.v[2] * oy;
+    const double bx0 = p.reach.x0 - ox, by0 = p.reach.y0 - oy, bx1 = p.reach.x1 - ox, by1 = p.reach.y1 - oy;
+    bool inRange = std::fabs(bx0) < kMaxSamplerCoord && std::fabs(by0) < kMaxSamplerCoord &&
+                   std::fabs(bx1) < kMaxSamplerCoord && std::fabs(by1) < kMaxSamplerCoord;
+    for (double c : {u0, v0, p.u[1], p.u[2], p.v[1], p.v[2]}) inRange = inRange && std::fabs(c) < kMaxSamplerCoord;
+    for (int k = 0; k < 4 && inRange; ++k) {
+        const double x = (k & 1) ? bx1 : bx0, y = (k & 2) ? by1 : by0;
+        inRange = std::fabs(u0 + p.u[1] * x + p.u[2] * y) < kMaxSamplerCoord &&
+                  std::fabs(v0 + p.v[1] * x + p.v[2] * y) < kMaxSamplerCoord;
     }
-    if (!intoCanvas && (!m_pScratch || w > m_iScratchW || h > m_iScratchH)) {
-        if (m_pScratch) pixman_image_unref(m_pScratch);
-        m_iScratchW = std::max(w, m_iScratchW);
-        m_iScratchH = std::max(h, m_iScratchH);
-        m_vScratch.assign((size_t)m_iScratchW * m_iScratchH, 0);
-        m_pScratch = pixman_image_create_bits(PIXMAN_a8r8g8b8, m_iScratchW, m_iScratchH, m_vScratch.data(),
-                                              m_iScratchW * 4);
-    }
+    if (!inRange) return false;
     pixman_f_transform ft;
-    ft.m[0][0] = p.u[1], ft.m[0][1] = p.u[2], ft.m[0][2] = p.u[0];
-    ft.m[1][0] = p.v[1], ft.m[1][1] = p.v[2], ft.m[1][2] = p.v[0];
+    ft.m[0][0] = p.u[1], ft.m[0][1] = p.u[2], ft.m[0][2] = u0;
+    ft.m[1][0] = p.v[1], ft.m[1][1] = p.v[2], ft.m[1][2] = v0;
     ft.m[2][0] = 0, ft.m[2][1] = 0, ft.m[2][2] = 1;
     // Nearest sampling: pixman takes the lower texel on a texel boundary, GL the upper.
     if (!tex.smooth) ft.m[0][2] += 1.0 / 65536, ft.m[1][2] += 1.0 / 65536;
     pixman_transform t;
     if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return false;
-    pixman_image_set_transform(tex.image, &t);
-    pixman_image_set_filter(tex.image, tex.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(tex.image, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, tex.image, nullptr, intoCanvas ? canvas.image : m_pScratch, box.x0,
-                             box.y0, 0, 0, intoCanvas ? box.x0 : 0, intoCanvas ? box.y0 : 0, w, h);
+    for (pixman_image_t* view : {tex.image, tex.colourView}) {
+        pixman_image_set_transform(view, &t);
+        pixman_image_set_filter(view, tex.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
+    }
     return true;
+}
+
+// The texture sampled at every pixel centre of `box` into the scratch picture,
+// times the quad's one colour when `withColour`.
+void QuadRaster::sampleToScratch(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    ensureScratch(w, h);
+    int ox = 0, oy = 0;
+    if (!setSampling(p, tex, ox, oy)) {
+        sampleByHand(p, tex, box);
+        if (withColour)
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) {
+                    uint32_t& f = m_vScratch[(size_t)j * m_iScratchW + i];
+                    f = pack(div255(ch(f, 24) * p.colour[3]), div255(ch(f, 16) * p.colour[0]),
+                             div255(ch(f, 8) * p.colour[1]), div255(ch(f, 0) * p.colour[2]));
+                }
+        return;
+    }
+    pixman_image_t* mask = nullptr;
+    if (withColour) {
+        // Each channel times its own: a component-alpha mask of the colour.
+        const pixman_color_t c{(uint16_t)(p.colour[0] * 257), (uint16_t)(p.colour[1] * 257),
+                               (uint16_t)(p.colour[2] * 257), (uint16_t)(p.colour[3] * 257)};
+        mask = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(mask, 1);
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, tex.image, mask, m_pScratch, box.x0 - ox, box.y0 - oy, 0, 0, 0, 0, w, h);
+    if (mask) pixman_image_unref(mask);
+}
+
+// An upright opaque picture copied as it is.
+void QuadRaster::copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& tex, const PixelRect& box) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    int ox = 0, oy = 0;
+    if (setSampling(p, tex, ox, oy)) {
+        pixman_image_composite32(PIXMAN_OP_SRC, tex.image, nullptr, canvas.image, box.x0 - ox, box.y0 - oy, 0, 0,
+                                 box.x0, box.y0, w, h);
+        return;
+    }
+    sampleToScratch(p, tex, box, false);
+    pixman_image_composite32(PIXMAN_OP_SRC, m_pScratch, nullptr, canvas.image, 0, 0, 0, 0, box.x0, box.y0, w, h);
+}
+
+// The blends pixman's operators give exactly, for a quad of one colour. GL's
+// fragment f (texel times colour, not premultiplied) is blended as
+//   SRC_ALPHA, ONE_MINUS_SRC_ALPHA:  OVER of f's colour (alpha taken as 1) through f's alpha
+//   ONE, ONE_MINUS_SRC_ALPHA:        OVER of f as it is
+//   SRC_ALPHA, ONE:                  ADD of f's colour through f's alpha
+//   ONE, ONE:                        ADD of f as it is
+// with f the texture's own two views when the colour is white, else the scratch
+// picture of texel times colour. Pixels outside the polygon are clipped away.
+void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex, int kind, const PixelRect& box,
+                           bool clipToSpans) {
+    const bool through = kind == kBlendStraight || kind == kBlendAdd;
+    const pixman_op_t op = kind == kBlendStraight || kind == kBlendPremultiplied ? PIXMAN_OP_OVER : PIXMAN_OP_ADD;
+    if (!tex) {
+        uint32_t c[4] = {p.colour[0], p.colour[1], p.colour[2], p.colour[3]};
+        if (through)
+            for (int k = 0; k < 3; ++k) c[k] = div255(c[k] * c[3]);
+        const pixman_color_t colour{(uint16_t)(c[0] * 257), (uint16_t)(c[1] * 257), (uint16_t)(c[2] * 257),
+                                    (uint16_t)(c[3] * 257)};
+        m_vBoxes.clear();
+        for (const Span& s : m_vSpans) m_vBoxes.push_back(pixman_box32_t{s.x0, s.y, s.x1, s.y + 1});
+        pixman_image_fill_boxes(op, canvas.image, &colour, (int)m_vBoxes.size(), m_vBoxes.data());
+        return;
+    }
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    const bool white = p.colour[0] == 255 && p.colour[1] == 255 && p.colour[2] == 255 && p.colour[3] == 255;
+    // Sampled first on its own (pixman's quick scaling paths), then blended
+    // from the scratch picture: one pass of bilinear sampling, not two.
+    int sx = 0, sy = 0, ox = 0, oy = 0;
+    pixman_image_t *alphaView = nullptr, *colourView = nullptr;
+    if (white && !through && setSampling(p, *tex, ox, oy)) {
+        alphaView = tex->image;
+        sx = box.x0 - ox;
+        sy = box.y0 - oy;
+    } else {
+        sampleToScratch(p, *tex, box, !white);  // may make the scratch pictures anew
+        alphaView = m_pScratch;
+        colourView = m_pScratchColour;
+    }
+    pixman_region32_t region;
+    if (clipToSpans) {
+        m_vBoxes.clear();
+        for (const Span& s : m_vSpans) m_vBoxes.push_back(pixman_box32_t{s.x0, s.y, s.x1, s.y + 1});
+        pixman_region32_init_rects(&region, m_vBoxes.data(), (int)m_vBoxes.size());
+        pixman_image_set_clip_region32(canvas.image, &region);
+    }
+    pixman_image_composite32(op, through ? colourView : alphaView, through ? alphaView : nullptr, canvas.image, sx, sy,
+                             sx, sy, box.x0, box.y0, w, h);
+    if (clipToSpans) {
+        pixman_image_set_clip_region32(canvas.image, nullptr);
+        pixman_region32_fini(&region);
+    }
+}
+
+void QuadRaster::ensureScratch(int w, int h) {
+    if (m_pScratch && w <= m_iScratchW && h <= m_iScratchH) return;
+    if (m_pScratch) pixman_image_unref(m_pScratch);
+    m_iScratchW = std::max(w, m_iScratchW);
+    m_iScratchH = std::max(h, m_iScratchH);
+    m_vScratch.assign((size_t)m_iScratchW * m_iScratchH, 0);
+    m_pScratch =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, m_iScratchW, m_iScratchH, m_vScratch.data(), m_iScratchW * 4);
+    if (m_pScratchColour) pixman_image_unref(m_pScratchColour);
+    m_pScratchColour =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, m_iScratchW, m_iScratchH, m_vScratch.data(), m_iScratchW * 4);
+}
+
+// GL's sampling of one texel or four, clamped at the edges, for every pixel of
+// the box into the scratch picture.
+void QuadRaster::sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box) {
+    auto texel = [&](long x, long y) {
+        x = std::max(0L, std::min((long)tex.width - 1, x));
+        y = std::max(0L, std::min((long)tex.height - 1, y));
+        return tex.texels[(size_t)y * tex.width + x];
+    };
+    auto clampCoord = [](double c) { return std::max(-1e9, std::min(1e9, c)); };
+    for (int j = 0; j < box.y1 - box.y0; ++j)
+        for (int i = 0; i < box.x1 - box.x0; ++i) {
+            const double x = box.x0 + i + 0.5, y = box.y0 + j + 0.5;
+            const double u = clampCoord(p.u[0] + p.u[1] * x + p.u[2] * y);
+            const double v = clampCoord(p.v[0] + p.v[1] * x + p.v[2] * y);
+            uint32_t out;
+            if (!tex.smooth) {
+                out = texel((long)std::floor(u), (long)std::floor(v));
+            } else {
+                const double fu = u - 0.5, fv = v - 0.5;
+                const long x0 = (long)std::floor(fu), y0 = (long)std::floor(fv);
+                const double ax = fu - x0, ay = fv - y0;
+                const uint32_t t00 = texel(x0, y0), t10 = texel(x0 + 1, y0), t01 = texel(x0, y0 + 1),
+                               t11 = texel(x0 + 1, y0 + 1);
+                out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const double c = ch(t00, shift) * (1 - ax) * (1 - ay) + ch(t10, shift) * ax * (1 - ay) +
+                                     ch(t01, shift) * (1 - ax) * ay + ch(t11, shift) * ax * ay;
+                    out |= (uint32_t)std::lround(c) << shift;
+                }
+            }
+            m_vScratch[(size_t)j * m_iScratchW + i] = out;
+        }
 }
 
 // The colour multiply and the blend, span by span.
@@ -300,26 +459,39 @@ QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex,
             }
             affineOf(*t.a, *t.b, *t.c, p.col, rows, 4);
         }
-        spansOf(p, limit);
+        double xmin = p.x[0], xmax = p.x[0], ymin = p.y[0], ymax = p.y[0];
+        for (int i = 1; i < p.n; ++i) {
+            xmin = std::min(xmin, p.x[i]), xmax = std::max(xmax, p.x[i]);
+            ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
+        }
+        auto clampTo = [](double v, int hi) { return (int)std::max(0.0, std::min((double)hi, v)); };
+        p.reach = PixelRect{clampTo(std::floor(xmin), canvas.width), clampTo(std::floor(ymin), canvas.height),
+                            clampTo(std::ceil(xmax), canvas.width), clampTo(std::ceil(ymax), canvas.height)};
+        spansOf(p, limit, upright && parallelogram);
         if (m_vSpans.empty()) continue;
         PixelRect box{m_vSpans.front().x0, m_vSpans.front().y, m_vSpans.front().x1, m_vSpans.back().y + 1};
         for (const Span& s : m_vSpans) box.x0 = std::min(box.x0, s.x0), box.x1 = std::max(box.x1, s.x1);
-        if (overwrite && upright && parallelogram) {
-            const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-            filled += (unsigned long long)w * h;
+        const bool rect = upright && parallelogram;
+        unsigned long long area = 0;
+        for (const Span& sp : m_vSpans) area += (unsigned long long)(sp.x1 - sp.x0);
+        filled += area;
+        if (overwrite && rect) {
             if (!tex) {
-                pixman_color_t c{0xffff, 0xffff, 0xffff, 0xffff};
-                c.red = (uint16_t)(p.colour[0] * 257), c.green = (uint16_t)(p.colour[1] * 257);
-                c.blue = (uint16_t)(p.colour[2] * 257), c.alpha = (uint16_t)(p.colour[3] * 257);
-                pixman_box32_t r{box.x0, box.y0, box.x1, box.y1};
+                const pixman_color_t c{(uint16_t)(p.colour[0] * 257), (uint16_t)(p.colour[1] * 257),
+                                       (uint16_t)(p.colour[2] * 257), (uint16_t)(p.colour[3] * 257)};
+                const pixman_box32_t r{box.x0, box.y0, box.x1, box.y1};
                 pixman_image_fill_boxes(PIXMAN_OP_SRC, canvas.image, &c, 1, &r);
-                continue;
+            } else {
+                copyOpaque(canvas, p, *tex, box);
             }
-            if (!sample(p, *tex, box, true, canvas)) return kQuadOutOfRange;
             continue;
         }
-        if (tex && !sample(p, *tex, box, false, canvas)) return kQuadOutOfRange;
-        for (const Span& s : m_vSpans) filled += (unsigned long long)(s.x1 - s.x0);
+        const BlendKind kind = kindOf(blend);
+        if (uniform && kind != kBlendOther) {
+            composite(canvas, p, tex, kind, box, !rect);
+            continue;
+        }
+        if (tex) sampleToScratch(p, *tex, box, false);
         blendSpans(canvas, p, tex != nullptr, blend, box);
     }
     return kQuadDrawn;

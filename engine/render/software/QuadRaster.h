@@ -16,7 +16,8 @@ namespace engine {
 // the top byte) of the uploaded RGBA bytes, not premultiplied, as GL samples them.
 struct SoftTexture {
     std::vector<uint32_t> texels;
-    pixman_image_t* image = nullptr;
+    pixman_image_t* image = nullptr;       // a8r8g8b8
+    pixman_image_t* colourView = nullptr;  // the same texels as x8r8g8b8: alpha taken as 1
     int width = 0, height = 0;
     bool smooth = true;
 };
@@ -31,8 +32,7 @@ struct Canvas {
 // Why a quad was not drawn; each cause is logged once per renderer.
 enum QuadSkip : unsigned {
     kQuadDrawn = 0,
-    kQuadNotFinite = 1,   // NaN or infinite positions, texture or colour coordinates
-    kQuadOutOfRange = 2,  // texture coordinates beyond what the sampler can address
+    kQuadNotFinite = 1,  // NaN or infinite positions or texture coordinates
 };
 
 class QuadRaster {
@@ -55,14 +55,22 @@ private:
     struct Span {
         int y, x0, x1;
     };
-    void spansOf(const Poly& p, const PixelRect& limit);
-    bool sample(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool intoCanvas, Canvas& canvas);
+    void spansOf(const Poly& p, const PixelRect& limit, bool upright);
+    bool setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy);
+    void sampleToScratch(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour);
+    void copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& tex, const PixelRect& box);
+    void composite(Canvas& canvas, const Poly& p, const SoftTexture* tex, int kind, const PixelRect& box,
+                   bool clipToSpans);
+    void ensureScratch(int w, int h);
+    void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
 
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
     std::vector<Span> m_vSpans;
     std::vector<uint32_t> m_vScratch;
-    pixman_image_t* m_pScratch = nullptr;
+    std::vector<pixman_box32_t> m_vBoxes;
+    pixman_image_t* m_pScratch = nullptr;        // a8r8g8b8
+    pixman_image_t* m_pScratchColour = nullptr;  // the same texels, alpha taken as 1
     int m_iScratchW = 0, m_iScratchH = 0;
 };
 

@@ -73,6 +73,7 @@ void SoftwareRenderer::endFrame() {
     m_vScissors.clear();
     m_uQuads = (unsigned int)m_tFrame.items().size();
     m_bFrameDrawn = true;
+    if (m_tFrame.nonFiniteQuads() > 0) noteSkip(kQuadNotFinite);
     const PixelRect whole = m_tFrame.window();
     if (!ensureCanvas(m_tCanvas, m_vPixels, whole.x1, whole.y1)) {
         m_vDamage.clear();
@@ -142,9 +143,7 @@ bool SoftwareRenderer::sourceOpaque(const FrameItem& it, const SoftTexture* tex)
 void SoftwareRenderer::noteSkip(QuadSkip cause) {
     if (m_uLoggedSkips & cause) return;
     m_uLoggedSkips |= cause;
-    log("SoftwareRenderer: %s; such quads are skipped (logged once)",
-        cause == kQuadNotFinite ? "a quad with a NaN or infinite coordinate"
-                                : "a quad samples its texture beyond the sampler's range");
+    log("SoftwareRenderer: a quad with a NaN or infinite coordinate; such quads are skipped (logged once)");
 }
 
 bool SoftwareRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
@@ -204,7 +203,8 @@ unsigned int SoftwareRenderer::createTexture() {
 
 void SoftwareRenderer::releaseTexture(Held& held) {
     if (held.texture.image) pixman_image_unref(held.texture.image);
-    held.texture.image = nullptr;
+    if (held.texture.colourView) pixman_image_unref(held.texture.colourView);
+    held.texture.image = held.texture.colourView = nullptr;
     std::vector<uint32_t>().swap(held.texture.texels);
     m_uTextureBytes -= held.bytes;
     held.bytes = 0;
@@ -239,7 +239,13 @@ void SoftwareRenderer::uploadTexture(unsigned int handle, int width, int height,
     if (!held) return;
     uint32_t* out = held->texture.texels.data();
     for (size_t i = 0, n = (size_t)width * height; i < n; ++i) out[i] = toWord(rgba + i * 4);
-    held->texture.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, out, width * 4);
+    makeViews(held->texture);
+}
+
+void SoftwareRenderer::makeViews(SoftTexture& tex) {
+    uint32_t* bits = tex.texels.data();
+    tex.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, tex.width, tex.height, bits, tex.width * 4);
+    tex.colourView = pixman_image_create_bits(PIXMAN_x8r8g8b8, tex.width, tex.height, bits, tex.width * 4);
 }
 
 bool SoftwareRenderer::uploadTextureRows(unsigned int handle, int width, int height, bool smooth,
@@ -255,7 +261,7 @@ bool SoftwareRenderer::uploadTextureRows(unsigned int handle, int width, int hei
         releaseTexture(*held);
         return false;
     }
-    held->texture.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, out, width * 4);
+    makeViews(held->texture);
     return true;
 }
 

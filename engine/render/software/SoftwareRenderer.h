@@ -73,6 +73,7 @@ private:
     bool sourceOpaque(const FrameItem& it, const SoftTexture* tex) const;
     Held* prepareTexture(unsigned int handle, int width, int height, bool smooth);
     void releaseTexture(Held& held);
+    static void makeViews(SoftTexture& tex);
 
     FrameRecord m_tFrame, m_tLastFrame;
     std::vector<PixelRect> m_vScissors, m_vDamage;
