@@ -3,11 +3,12 @@
 #include "BubbleSprite.h"
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include "GameEffects.h"
 #include "ParticleManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
-#include "engine/Animation.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -35,20 +36,6 @@ const int kTagBump = 0x6B2;
 // Where the animal and the overlay sit inside the bubble.
 const Vec2 kLayerRest(0.f, 0.f);
 
-// Frames "<prefix>0001.png" .. "<prefix>NNNN.png"; missing ones are skipped.
-Animation* numberedAnimation(const char* prefix, int count, float delay) {
-    std::vector<SpriteFrame*> frames;
-    char name[128];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(name, sizeof name, "%s%04d.png", prefix, i);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name)) frames.push_back(f);
-    }
-    if (frames.empty()) return nullptr;
-    return Animation::createWithSpriteFrames(frames, delay);
-}
-
-Sprite* frameSprite(const char* name) { return Sprite::createWithSpriteFrameName(name); }
-
 }  // namespace
 
 const char* BubbleSprite::frameNameForCode(int code) {
@@ -57,18 +44,17 @@ const char* BubbleSprite::frameNameForCode(int code) {
 }
 
 ActionInterval* BubbleSprite::getBuffAnimation(int code) {
-    const char* prefix = nullptr;
+    const char* pattern = nullptr;
     int frames = 0;
     switch (code) {
-        case CELL_BOMB: prefix = "bomb"; frames = 6; break;
-        case CELL_FROZEN: prefix = "buff_frozen_ball"; frames = 15; break;
-        case CELL_NEEDLE: prefix = "buff_needle_thorn"; frames = 9; break;
-        case CELL_SWIRL: prefix = "swirl"; frames = 16; break;
+        case CELL_BOMB: pattern = "bomb%04d.png"; frames = 6; break;
+        case CELL_FROZEN: pattern = "buff_frozen_ball%04d.png"; frames = 15; break;
+        case CELL_NEEDLE: pattern = "buff_needle_thorn%04d.png"; frames = 9; break;
+        case CELL_SWIRL: pattern = "swirl%04d.png"; frames = 16; break;
         default: return nullptr;
     }
-    Animation* animation = numberedAnimation(prefix, frames, 0.11f);
-    if (!animation) return nullptr;
-    return RepeatForever::create(Animate::create(animation));
+    Animate* animate = frameAnimate(pattern, 1, frames, 0.11f);
+    return animate ? RepeatForever::create(animate) : nullptr;
 }
 
 BubbleSprite* BubbleSprite::create(int code) {
@@ -176,15 +162,10 @@ void BubbleSprite::removeAttachment() {
 
 ActionInterval* BubbleSprite::playElfAnimation(int expression) {
     if (m_iSpriteFlag < 0 || m_iSpriteFlag > 5 || expression < 0 || expression > 3) return nullptr;
-    std::vector<SpriteFrame*> frames;
-    char name[128];
-    for (int n = 1; n <= 6; ++n) {
-        std::snprintf(name, sizeof name, "%s/%s/%s%04d.png", kAnimalFolders[m_iSpriteFlag],
-                      kExpressions[expression], kExpressions[expression], n);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name)) frames.push_back(f);
-    }
-    if (frames.empty()) return nullptr;
-    return Animate::create(Animation::createWithSpriteFrames(frames, 0.1f));
+    char pattern[96];
+    std::snprintf(pattern, sizeof pattern, "%s/%s/%s%%04d.png", kAnimalFolders[m_iSpriteFlag], kExpressions[expression],
+                  kExpressions[expression]);
+    return frameAnimate(pattern, 1, 6, 0.1f);
 }
 
 void BubbleSprite::removeBuf() { clearOverlay(); }
@@ -247,16 +228,16 @@ void BubbleSprite::playTailAction() {
     m_pTailSprite->setVisible(true);
     m_pShieldSprite->setVisible(true);
     m_pTailSprite->stopAllActions();
-    Animation* ready = numberedAnimation("effect_tail_ready_", 8, 0.07f);
+    Animate* ready = frameAnimate("effect_tail_ready_%04d.png", 1, 8, 0.07f);
     CallFunc* then = CallFunc::create(this, callfunc_selector(BubbleSprite::playTailAnimateRepeatAction));
-    if (ready) m_pTailSprite->runAction(Sequence::create(Animate::create(ready), then, nullptr));
+    if (ready) m_pTailSprite->runAction(Sequence::create(ready, then, nullptr));
     else m_pTailSprite->runAction(then);
 }
 
 void BubbleSprite::playTailAnimateRepeatAction() {
     if (!m_pTailSprite) return;
-    if (Animation* go = numberedAnimation("effect_tail_go_", 8, 0.07f))
-        m_pTailSprite->runAction(RepeatForever::create(Animate::create(go)));
+    if (Animate* go = frameAnimate("effect_tail_go_%04d.png", 1, 8, 0.07f))
+        m_pTailSprite->runAction(RepeatForever::create(go));
 }
 
 void BubbleSprite::playLeisureAction() {

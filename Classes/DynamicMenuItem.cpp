@@ -1,11 +1,11 @@
 // The bouncing button: press bounce, click on release, and a release that waits
 // for the bounce to end before the item looks released again.
 #include "DynamicMenuItem.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
 #include "engine/Log.h"
 
 using namespace engine;
@@ -111,7 +111,7 @@ void DynamicMenuItem::selected() {
 }
 
 void DynamicMenuItem::unselected() {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect("music/effect/UI_01.ogg");
+    playSound("music/effect/UI_01.ogg");
     releaseStep();
 }
 

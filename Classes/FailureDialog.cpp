@@ -1,17 +1,12 @@
 // The failure dialog: its picture, the two buttons and the title that drops in
 // and then plays its 22 frames once.
 #include "FailureDialog.h"
-#include <cstdio>
-#include <vector>
 #include "DynamicMenuItem.h"
+#include "GameEffects.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -41,16 +36,10 @@ bool FailureDialog::init() {
     menu->setPosition(0.f, 0.f);
     addChild(menu, 1);
 
-    std::vector<SpriteFrame*> frames;
-    char name[64];
-    for (int i = 1; i <= kTitleFrames; ++i) {
-        std::snprintf(name, sizeof name, "rescue_failure_word%04d.png", i);
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) frames.push_back(frame);
-    }
     m_pTitle = addFrameSprite("rescue_failure_word0001.png", 0.f, 600.f, 2);
     m_pTitle->runAction(Sequence::create(
         EaseSineIn::create(MoveTo::create(kTitleDropDuration, Vec2(0.f, 150.f))),
-        Animate::create(Animation::createWithSpriteFrames(frames, kTitleFrameDelay)), nullptr));
+        frameAnimateOrWait("rescue_failure_word%04d.png", 1, kTitleFrames, kTitleFrameDelay), nullptr));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Gameplay scene: construction, set-up of everything shown, the frame cycle in
 // its fixed order, the back key and tear-down.
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/Transition.h"
 
 using namespace engine;
@@ -66,8 +66,6 @@ GameLayer* GameLayer::findIn(Scene* scene) {
     return nullptr;
 }
 
-Sprite* GameLayer::frameSprite(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
-
 bool GameLayer::init() {
     if (!Layer::init()) return false;
     m_fCleanDelay = 0.f;
@@ -87,8 +85,7 @@ bool GameLayer::init() {
     scheduleUpdate();
     schedule(schedule_selector(GameLayer::refreshBombDelayTime), 1.0f);
 
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     char name[64];
     std::snprintf(name, sizeof name, "gamebg_story%d.png", m_iStoryIndex + 1);
     m_pBackground = frameSprite(name);
@@ -159,8 +156,7 @@ void GameLayer::buildBoardSprites() {
 }
 
 void GameLayer::buildHud() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     float cx = win.width * 0.5f;
 
     Sprite* dialog = frameSprite("can_shoot_num_dialog.png");
@@ -220,8 +216,7 @@ void GameLayer::buildHud() {
 }
 
 void GameLayer::buildShooter() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     m_pShooter = frameSprite("shooter_leisure_0001.png");
     m_pShooter->setPosition(win.width * 0.5f + 20, 140);
     addChild(m_pShooter, 1);

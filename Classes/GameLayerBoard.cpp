@@ -7,6 +7,7 @@
 #include "BubbleSprite.h"
 #include "GameContactFilter.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "ScoreRules.h"
 #include "ShotRules.h"
 #include "engine/Director.h"
@@ -17,12 +18,6 @@
 using namespace engine;
 
 namespace {
-// 32 design pixels to the metre.
-const float kPtmRatio = 32.f;
-
-b2Vec2 toMetres(const Vec2& p) { return b2Vec2(p.x / kPtmRatio, p.y / kPtmRatio); }
-Vec2 toPixels(const b2Vec2& p) { return Vec2(p.x * kPtmRatio, p.y * kPtmRatio); }
-
 BubbleSprite* spriteOf(b2Body* body) {
     return reinterpret_cast<BubbleSprite*>(body->GetUserData().pointer);
 }
@@ -67,13 +62,12 @@ void GameLayer::updateAllSpritePosition(float dt) {
         }
     }
     if (m_arrAnchorBody[0])
-        m_fScrollOffset = (m_arrAnchorBody[0]->GetPosition().y - m_ptAnchorStart.y) * kPtmRatio;
+        m_fScrollOffset = (m_arrAnchorBody[0]->GetPosition().y - m_ptAnchorStart.y) * kPixelsPerMetre;
 }
 
 void GameLayer::updateHighLine() {
     if (!m_pHighLine) return;
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     m_pHighLine->setPosition(win.width * 0.5f, calcCircleCenter(m_nMaxRow, 0).y + 27.5f + 5.f);
 }
 
@@ -152,7 +146,7 @@ void GameLayer::createShootBubbleSprite(BubbleSprite* sprite) {
         group = GROUP_THROUGH_SHOT;
     }
     addCircle(m_pShootBody, 0.546875f, 0.2f, 0.65f, 1.f, group);
-    b2Vec2 velocity(m_fShootVelX / kPtmRatio, m_fShootVelY / kPtmRatio);
+    b2Vec2 velocity(m_fShootVelX / kPixelsPerMetre, m_fShootVelY / kPixelsPerMetre);
     if (velocity.LengthSquared() > 0.f) m_pShootBody->SetAwake(true);
     m_pShootBody->SetLinearVelocity(velocity);
     m_pShootBody->SetAngularVelocity(0.f);

@@ -7,6 +7,7 @@
 #include "Base64.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "GameProgress.h"
 #include "LevelCopy.h"
 #include "LevelFile.h"
@@ -17,7 +18,6 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelAtlas.h"
@@ -28,12 +28,6 @@
 #include "engine/TouchDispatcher.h"
 
 using namespace engine;
-
-namespace {
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-}  // namespace
 
 // ---- level file -----------------------------------------------------------------
 
@@ -208,7 +202,7 @@ void GameLayer::playEliminateAchievementAction(int) {
     praise->runAction(Sequence::create(
         EaseSineIn::create(FadeOut::create(0.7f)),
         CallFuncN::create(this, (SEL_CallFuncN)&GameLayer::removeActionFinishedSprite), nullptr));
-    if (g_bAllowedVoice) playSound(engine::rand() % 2 ? "music/effect/good.ogg" : "music/effect/great.ogg");
+    playSound(engine::rand() % 2 ? "music/effect/good.ogg" : "music/effect/great.ogg");
 }
 
 void GameLayer::removeActionFinishedSprite(Node* node) {

@@ -1,13 +1,11 @@
 // Gameplay scene: the three level props. Time stop and recovery hold the board
 // for 4.8 s and 5 s with a looping sound each; clean-up blows the clouds away.
-#include <cstdio>
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "PropRules.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -24,11 +22,11 @@ const int kTagClock = 22, kTagClockHand = 23, kTagShield = 24, kTagCloudLayer = 
 const char* const kClockKey = "CLOCKMUSICID";
 const char* const kRecoveryKey = "RECOVERYMUSICID";
 
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
+void startPropLoopSound(const char* file, const char* key) {
+    if (!g_bAllowedVoice) return;
+    unsigned int id = AudioEngine::getInstance()->playEffect(file, true);
+    UserDefault::getInstance()->setIntegerForKey(key, static_cast<int>(id));
 }
-
-Sprite* frameSpriteOf(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void GameLayer::useTimeStands() {
     --g_iProp_TimeStands;
     playPropTitleAction(PROP_TIMESTANDS);
 
-    Sprite* clock = frameSpriteOf("props_effect_time_clock.png");
+    Sprite* clock = frameSprite("props_effect_time_clock.png");
     clock->setOpacity(125);
     clock->setScale(1.3f);
     clock->setPosition(270, 680);
@@ -47,7 +45,7 @@ void GameLayer::useTimeStands() {
     clock->runAction(RepeatForever::create(Sequence::create(
         Spawn::create(ScaleTo::create(1.5f, 3.f), FadeOut::create(0.8f), nullptr), ScaleTo::create(0.f, 1.3f),
         FadeTo::create(0.f, 255), nullptr)));
-    Sprite* hand = frameSpriteOf("props_effect_time_clockhands.png");
+    Sprite* hand = frameSprite("props_effect_time_clockhands.png");
     hand->setAnchorPoint(Vec2(0.1f, 0.5f));
     hand->setRotation(-90.f);
     hand->setOpacity(125);
@@ -57,10 +55,7 @@ void GameLayer::useTimeStands() {
 
     beginMoveSpeedOverride(SPEED_TIMESTANDS);
     scheduleOnce(schedule_selector(GameLayer::useTimeStandsCallBack), kTimeStandsSeconds);
-    if (g_bAllowedVoice) {
-        unsigned int id = AudioEngine::getInstance()->playEffect("music/effect/Clock.ogg", true);
-        UserDefault::getInstance()->setIntegerForKey(kClockKey, static_cast<int>(id));
-    }
+    startPropLoopSound("music/effect/Clock.ogg", kClockKey);
 }
 
 void GameLayer::useTimeStandsCallBack(float) {
@@ -77,7 +72,7 @@ void GameLayer::useRecoveryForce() {
     --g_iProp_RecoveryForce;
     playPropTitleAction(PROP_RECOVERY);
 
-    Sprite* shield = frameSpriteOf("energy_shield.png");
+    Sprite* shield = frameSprite("energy_shield.png");
     shield->setPosition(270, 280);
     addChild(shield, 0, kTagShield);
     shield->runAction(RepeatForever::create(Sequence::create(
@@ -86,10 +81,7 @@ void GameLayer::useRecoveryForce() {
 
     beginMoveSpeedOverride(SPEED_RECOVERY);
     scheduleOnce(schedule_selector(GameLayer::useRecoveryForceCallBack), kRecoverySeconds);
-    if (g_bAllowedVoice) {
-        unsigned int id = AudioEngine::getInstance()->playEffect("music/effect/Recovery.ogg", true);
-        UserDefault::getInstance()->setIntegerForKey(kRecoveryKey, static_cast<int>(id));
-    }
+    startPropLoopSound("music/effect/Recovery.ogg", kRecoveryKey);
 }
 
 void GameLayer::useRecoveryForceCallBack(float) {
@@ -142,17 +134,10 @@ void GameLayer::useCleanUp() {
             cloud->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1.f, by), RemoveSelf::create(),
                                               nullptr));
         }
-        Sprite* gust = frameSpriteOf("prop_cleanup_effect_0001.png");
+        Sprite* gust = frameSprite("prop_cleanup_effect_0001.png");
         gust->setPosition(270, 580);
         clouds->addChild(gust, 2);
-        std::vector<SpriteFrame*> frames;
-        char name[48];
-        for (int i = 1; i <= 15; ++i) {
-            std::snprintf(name, sizeof name, "prop_cleanup_effect_%04d.png", i);
-            if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(f);
-        }
-        FiniteTimeAction* play = frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(15 * 0.08f))
-                                                : Animate::create(Animation::createWithSpriteFrames(frames, 0.08f));
+        FiniteTimeAction* play = frameAnimateOrWait("prop_cleanup_effect_%04d.png", 1, 15, 0.08f);
         gust->runAction(Sequence::create(play, RemoveSelf::create(), nullptr));
     }
     scheduleOnce(schedule_selector(GameLayer::useCleanUpCallBack), 1.2f);

@@ -4,9 +4,9 @@
 #include <box2d/box2d.h>
 #include "DynamicMenuItem.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "PauseDialog.h"
 #include "StartLayer.h"
-#include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -53,8 +53,7 @@ void GameLayer::pauseCallBack(Ref*) {
     if (isDecided() || !m_bGameRunning) return;
     if (PauseDialog* dialog = PauseDialog::create(3, m_ePattern)) {
         dialog->popUp();
-        Size win = Director::getInstance()->getWinSize();
-        if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+        Size win = windowSize();
         dialog->setPosition(win.width * 0.5f, win.height * 0.5f + 450.f);
         addChild(dialog, 5, kPauseDialogTag);
     }

@@ -4,12 +4,12 @@
 #include "DynamicMenuItem.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "MyMenu.h"
 #include "PropRules.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
 #include "engine/LabelAtlas.h"
 #include "engine/LabelTTF.h"
 #include "engine/ScrollView.h"
@@ -43,10 +43,6 @@ const char* const kTitleFrames[] = {
     "props_title_effect_doublescore.png",
 };
 
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-
 // The counter a shot prop is bought from; nullptr for every other kind.
 int32_t* shotPropCounter(int prop) {
     switch (prop) {
@@ -75,8 +71,6 @@ void loadPropSheets() {
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
-Sprite* frameSpriteOf(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
-
 }  // namespace
 
 // ---- the bar -------------------------------------------------------------------
@@ -91,7 +85,7 @@ void GameLayer::buildPropBar() {
 
     std::vector<MenuItem*> items;
     for (const PropButton& b : kButtons) {
-        DynamicMenuItem* item = DynamicMenuItem::create(frameSpriteOf(b.frame), frameSpriteOf(b.frame), this,
+        DynamicMenuItem* item = DynamicMenuItem::create(frameSprite(b.frame), frameSprite(b.frame), this,
                                                         menu_selector(GameLayer::propBtnCallBack));
         if (!item) continue;
         item->setTag(b.tag);
@@ -104,7 +98,7 @@ void GameLayer::buildPropBar() {
     strip->addChild(m_pPropMenu);
 
     for (int i = 0; i < 4; ++i) {
-        Sprite* badge = frameSpriteOf("prop_subscript.png");
+        Sprite* badge = frameSprite("prop_subscript.png");
         badge->setPosition(kBadgeX[i], 20);
         strip->addChild(badge, 1);
         LabelAtlas* count = LabelAtlas::create("0", "fonts/digital_step.png", 14, 15, '0');
@@ -203,7 +197,7 @@ void GameLayer::playPropTitleAction(PROP_TYPE prop) {
     if (prop < PROP_TIMESTANDS || prop > PROP_DOUBLESCORE) return;
     if (prop != PROP_CLEANUP) playSound("music/effect/Props.ogg");
     loadPropSheets();
-    Sprite* banner = frameSpriteOf("props_title_effect_bluebc.png");
+    Sprite* banner = frameSprite("props_title_effect_bluebc.png");
     banner->setPosition(270, 480);
     banner->setScaleY(0.f);
     addChild(banner, 4, kTagBanner);
@@ -212,12 +206,12 @@ void GameLayer::playPropTitleAction(PROP_TYPE prop) {
         CallFunc::create(this, callfunc_selector(GameLayer::playPropTitleActionCallBack)), nullptr));
 
     for (float x : {810.f, 1080.f}) {
-        Sprite* light = frameSpriteOf("prop_title_effect_light.png");
+        Sprite* light = frameSprite("prop_title_effect_light.png");
         light->setPosition(x, 63);
         banner->addChild(light);
         light->runAction(Sequence::create(DelayTime::create(0.15f), MoveBy::create(0.6f, Vec2(-1080, 0)), nullptr));
     }
-    Sprite* title = frameSpriteOf(kTitleFrames[prop - 1]);
+    Sprite* title = frameSprite(kTitleFrames[prop - 1]);
     title->setPosition(665, 63);
     banner->addChild(title);
     title->runAction(Sequence::create(DelayTime::create(0.15f), MoveBy::create(0.2f, Vec2(-395, 0)),

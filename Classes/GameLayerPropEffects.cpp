@@ -2,23 +2,19 @@
 // landed (areas from the prop rules, then flashes, shakes, bolts and sounds),
 // the clean-up call-backs that hand the cleared cells to the removal pipeline,
 // and the board's descent speed while props hold it.
-#include <cstdio>
 #include <box2d/box2d.h>
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "PropRules.h"
 #include "ShakeAction.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Audio.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -26,36 +22,12 @@ namespace {
 
 const int kTagChainLayer = 27;
 
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-
 // Cleared cells go to the matched set with their codes, and their code lists
 // are emptied at once; sprites and bodies leave through the removal pipeline.
 void takeCells(BubbleGrid& grid, std::vector<tagBubble>& same, const std::vector<CellRef>& cells) {
     for (const CellRef& ref : cells) {
-        tagBubble& cell = grid[ref.nRow][ref.nCol];
-        if (cell.vecFlag.empty()) continue;
-        tagBubble entry;
-        entry.nRow = ref.nRow;
-        entry.nCol = ref.nCol;
-        entry.vecFlag = cell.vecFlag;
-        same.push_back(entry);
-        cell.vecFlag.clear();
+        if (!grid[ref.nRow][ref.nCol].vecFlag.empty()) takeCell(grid, ref.nRow, ref.nCol, same);
     }
-}
-
-// Frames pattern[first..last] at `delay`; frames missing from the cache are
-// skipped, and a plain wait of the same length stands in when none exists.
-FiniteTimeAction* framesOrWait(const char* pattern, int first, int last, float delay) {
-    std::vector<SpriteFrame*> frames;
-    char name[48];
-    for (int i = first; i <= last; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(f);
-    }
-    if (frames.empty()) return DelayTime::create((last - first + 1) * delay);
-    return Animate::create(Animation::createWithSpriteFrames(frames, delay));
 }
 
 BoardPoint toBoard(const Vec2& v) { return BoardPoint{v.x, v.y}; }
@@ -165,13 +137,13 @@ void GameLayer::propChainEffect(int col, int row) {
             bolt->setRotation(chainBoltRotation(toBoard(s), toBoard(e)));
             layer->addChild(bolt);
             bolt->runAction(Sequence::create(
-                DelayTime::create(delay), framesOrWait("lighting%03d.png", 1, 4, 0.05f),
+                DelayTime::create(delay), frameAnimateOrWait("lighting%03d.png", 1, 4, 0.05f),
                 CallFuncN::create(this, (SEL_CallFuncN)&GameLayer::repeatforeverAfterFirstAction), nullptr));
             Sprite* spark = Sprite::createWithSpriteFrameName("light01.png");
             spark->setPosition(e);
             layer->addChild(spark);
             spark->runAction(Sequence::create(
-                DelayTime::create(delay), framesOrWait("light%02d.png", 1, 4, 0.05f),
+                DelayTime::create(delay), frameAnimateOrWait("light%02d.png", 1, 4, 0.05f),
                 CallFuncN::create(this, (SEL_CallFuncN)&GameLayer::repeatforeverAfterFirstAction1), nullptr));
             s = e;
         }
@@ -187,11 +159,11 @@ void GameLayer::propChainEffect(int col, int row) {
 }
 
 void GameLayer::repeatforeverAfterFirstAction(Node* node) {
-    if (node) node->runAction(RepeatForever::create(static_cast<ActionInterval*>(framesOrWait("lighting%03d.png", 5, 10, 0.05f))));
+    if (node) node->runAction(RepeatForever::create(static_cast<ActionInterval*>(frameAnimateOrWait("lighting%03d.png", 5, 10, 0.05f))));
 }
 
 void GameLayer::repeatforeverAfterFirstAction1(Node* node) {
-    if (node) node->runAction(RepeatForever::create(static_cast<ActionInterval*>(framesOrWait("light%02d.png", 5, 10, 0.05f))));
+    if (node) node->runAction(RepeatForever::create(static_cast<ActionInterval*>(frameAnimateOrWait("light%02d.png", 5, 10, 0.05f))));
 }
 
 void GameLayer::propChainEffectCallBack(float dt) {

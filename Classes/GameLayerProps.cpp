@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 #include "BubbleSprite.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "ThroughRules.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -14,7 +15,7 @@ Rect GameLayer::throughShotBox() const {
     // The body is where the shot is: the sprite only follows it later in the
     // frame, and a launcher move still running on it can pull it off its path.
     Vec2 p = m_pShootSprite->getPosition();
-    if (m_pShootBody) p = Vec2(m_pShootBody->GetPosition().x * 32.f, m_pShootBody->GetPosition().y * 32.f);
+    if (m_pShootBody) p = toPixels(m_pShootBody->GetPosition());
     float animalW = -1.f, animalH = -1.f;
     if (m_pShootSprite->m_pElfSprite) {
         Rect animal = m_pShootSprite->m_pElfSprite->boundingBox();
@@ -45,16 +46,9 @@ void GameLayer::propThroughDetect() {
     // Cells are only emptied here; their sprites and bodies go through the
     // removal pipeline next frame, so the grid is never edited under the walk.
     for (const CellRef& hit : cellsUnderBox(m_arrBubble, m_nMaxRow, box, m_fScrollOffset)) {
-        tagBubble& cell = m_arrBubble[hit.nRow][hit.nCol];
         // A sprite whose cell is already empty is waiting for its removal;
         // taking it again would count it twice.
-        if (!m_arrBubbleSprite[hit.nRow][hit.nCol]) continue;
-        tagBubble entry;
-        entry.nRow = hit.nRow;
-        entry.nCol = hit.nCol;
-        entry.vecFlag = cell.vecFlag;
-        m_vecSameBubble.push_back(entry);
-        cell.vecFlag.clear();
+        if (m_arrBubbleSprite[hit.nRow][hit.nCol]) takeCell(m_arrBubble, hit.nRow, hit.nCol, m_vecSameBubble);
     }
 
     getVacantBubble();
@@ -75,9 +69,7 @@ void GameLayer::finishThroughShot() {
     m_iLastThroughCount = m_iThroughCount;
 
     BubbleSprite* shot = m_pShootSprite;
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
+    forgetShot();
     removeSpriteFromScene(shot);
 
     m_iThroughCount = 0;

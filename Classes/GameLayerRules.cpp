@@ -1,31 +1,23 @@
 // Gameplay scene: what a landing does to the board. The same-colour match with
 // the thawing of cracked ice, the hold test, the bump, and the two-step removal
 // pipeline that every clearing rule goes through.
-#include <cstdio>
 #include <box2d/box2d.h>
 #include "BoardRules.h"
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "ParticleManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 
 using namespace engine;
 
 namespace {
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-
 bool sameCell(const tagBubble& a, const tagBubble& b) { return a.nRow == b.nRow && a.nCol == b.nCol; }
 }  // namespace
 
@@ -95,14 +87,7 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
         effect->setRotation(static_cast<float>(engine::rand() % 360));
         effect->setPosition(centre);
         addChild(effect, 2);
-        std::vector<SpriteFrame*> frames;
-        char name[48];
-        for (int i = 0; i <= 8; ++i) {
-            std::snprintf(name, sizeof name, "clean_effect_%04d.png", i);
-            if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(f);
-        }
-        FiniteTimeAction* play = frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(9 * 0.07f))
-                                                : Animate::create(Animation::createWithSpriteFrames(frames, 0.07f));
+        FiniteTimeAction* play = frameAnimateOrWait("clean_effect_%04d.png", 0, 8, 0.07f);
         effect->runAction(Sequence::create(DelayTime::create(m_fCleanDelay), play, RemoveSelf::create(), nullptr));
         calcSpriteScore(centre);
         if (sameCell(entry, m_vecSameBubble.back())) {

@@ -2,7 +2,6 @@
 // animations, the launcher refill and the landing of a shot on the board.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <box2d/box2d.h>
 #include "BoardGeometry.h"
 #include "BoardRules.h"
@@ -10,14 +9,13 @@
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "ShotRules.h"
 #include "ShotWatch.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -35,29 +33,6 @@ const int kReadyActionTag = 101;
 const Vec2 kLaunchPoint(kLaunchX, kLaunchY);
 const Vec2 kNextPoint(320, 120);
 
-// Frames "pattern" first..last from the frame cache; frames that are missing are
-// skipped, and nullptr comes back when none exists.
-Animate* frameAnimate(const char* pattern, int first, int last, float delay) {
-    std::vector<SpriteFrame*> frames;
-    char name[96];
-    for (int i = first; i <= last; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(f);
-    }
-    if (frames.empty()) return nullptr;
-    return Animate::create(Animation::createWithSpriteFrames(frames, delay));
-}
-
-// An animation followed by a call-back; without frames the call-back still
-// comes after the animation's length, so the shooter never stays stuck.
-FiniteTimeAction* animateOrWait(const char* pattern, int frames, float delay) {
-    if (Animate* a = frameAnimate(pattern, 1, frames, delay)) return a;
-    return DelayTime::create(frames * delay);
-}
-
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
 }  // namespace
 
 bool GameLayer::throughAngleOk() const {
@@ -204,11 +179,9 @@ void GameLayer::emiteShootSprite() {
     if (m_pReadySprite->m_iPropType == PROP_THROUGH && !throughAngleOk()) return;
     if (m_pShootSprite) {
         BubbleSprite* old = m_pShootSprite;
-        m_pShootSprite = nullptr;
         // Its body goes too: left behind it would keep flying with a freed
         // sprite as its user data, and the new shot's body replaces the reference.
-        if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-        m_pShootBody = nullptr;
+        forgetShot();
         removeSpriteFromScene(old);
     }
     m_pShootSprite = m_pReadySprite;
@@ -287,7 +260,7 @@ void GameLayer::playShooterReadyAction() {
         m_pShooter->stopActionByTag(kIdleActionTag);
         m_pShooter->stopActionByTag(kReadyActionTag);
         Action* ready = Sequence::create(
-            animateOrWait("shooter_ready_%04d.png", 5, 0.04f),
+            frameAnimateOrWait("shooter_ready_%04d.png", 1, 5, 0.04f),
             CallFunc::create(this, callfunc_selector(GameLayer::playShooterReadyActionCallBack)), nullptr);
         ready->setTag(kReadyActionTag);
         m_pShooter->runAction(ready);
@@ -317,7 +290,7 @@ void GameLayer::playShooterGoAction() {
     if (m_pShooter) {
         m_pShooter->stopActionByTag(kIdleActionTag);
         m_pShooter->runAction(Sequence::create(
-            animateOrWait("shooter_go_%04d.png", 9, 0.07f),
+            frameAnimateOrWait("shooter_go_%04d.png", 1, 9, 0.07f),
             CallFunc::create(this, callfunc_selector(GameLayer::playShooterEndActionCallBack)), nullptr));
     }
     if (m_pShooterLeaf)
@@ -468,7 +441,7 @@ void GameLayer::collisionDetection(float dt) {
         if (!wall || reinterpret_cast<BubbleSprite*>(dynamic->GetUserData().pointer) != m_pShootSprite) continue;
         m_pShootSprite->setRotation(-m_pShootSprite->getRotation());
         if (m_pShootSprite->m_iPropType == PROP_THROUGH) continue;
-        Vec2 p = Vec2(dynamic->GetPosition().x * 32.f, dynamic->GetPosition().y * 32.f);
+        Vec2 p = toPixels(dynamic->GetPosition());
         CellRef capture = pickWallCaptureCell(m_arrBubble, p.x, p.y, m_fScrollOffset);
         if (capture.valid()) {
             collision(capture.nRow, capture.nCol);
@@ -482,17 +455,21 @@ void GameLayer::collisionDetection(float dt) {
         dropBlockedShot();
 }
 
+void GameLayer::forgetShot() {
+    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
+    m_pShootBody = nullptr;
+    m_pShootSprite = nullptr;
+    m_pTimedShot = nullptr;
+    m_fShotFlightTime = 0.f;
+}
+
 bool GameLayer::goOffAgainst(int row, int col) {
     BubbleSprite* shot = m_pShootSprite;
     // The player paid for the prop: a board that cannot take the shot is no
     // reason to lose it, so it goes off where it meets the board.
     getAroundBubble(row, col);
     if (!shot || !propDetect(col, row)) return false;
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
-    m_pTimedShot = nullptr;
-    m_fShotFlightTime = 0.f;
+    forgetShot();
     removeSpriteFromScene(shot);
     return true;
 }
@@ -500,11 +477,7 @@ bool GameLayer::goOffAgainst(int row, int col) {
 void GameLayer::dropBlockedShot() {
     BubbleSprite* shot = m_pShootSprite;
     if (!shot) return;
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
-    m_pTimedShot = nullptr;
-    m_fShotFlightTime = 0.f;
+    forgetShot();
     engine::log("shot blocked at (%.1f, %.1f): it drops away", shot->getPositionX(), shot->getPositionY());
     // It falls out of the screen as it fades; no body, so it neither scores nor
     // knocks into the bubbles falling with it.
@@ -527,18 +500,14 @@ void GameLayer::collision(int row, int col) {
     float rotation = m_pShootSprite->getRotation();
     BubbleSprite* shot = m_pShootSprite;
     if (propDetect(col, row)) {
-        if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-        m_pShootBody = nullptr;
-        m_pShootSprite = nullptr;
+        forgetShot();
         removeSpriteFromScene(shot);
         return;
     }
     int colour = shot->getSpriteFlag();
     cell.vecFlag.push_back(colour);
     cell.vecFlag.push_back(CELL_SHELL);
-    if (m_pShootBody) m_pWorld->DestroyBody(m_pShootBody);
-    m_pShootBody = nullptr;
-    m_pShootSprite = nullptr;
+    forgetShot();
     removeSpriteFromScene(shot);
 
     Vec2 centre = calcCircleCenter(row, col);

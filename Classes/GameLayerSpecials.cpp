@@ -6,16 +6,13 @@
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "SpecialRules.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Audio.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -24,9 +21,6 @@ const int kTagBombClock = 31;
 const int kTagBombClockLabel = 32;
 const Vec2 kScreenCentre(270, 480);
 
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
 }  // namespace
 
 // ---- time bomb ------------------------------------------------------------------
@@ -89,15 +83,8 @@ void GameLayer::bombEffect(Node*, void*) {
     Sprite* blast = frameSprite("bomb_effect_0001.png");
     blast->setPosition(kScreenCentre);
     addChild(blast, 3);
-    std::vector<SpriteFrame*> frames;
-    char name[32];
-    for (int i = 1; i <= 8; ++i) {
-        std::snprintf(name, sizeof name, "bomb_effect_%04d.png", i);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(f);
-    }
     // Without its frames the blast still takes its time, so the loss comes as late.
-    FiniteTimeAction* play = frames.empty() ? static_cast<FiniteTimeAction*>(DelayTime::create(8 * 0.08f))
-                                            : Animate::create(Animation::createWithSpriteFrames(frames, 0.08f));
+    FiniteTimeAction* play = frameAnimateOrWait("bomb_effect_%04d.png", 1, 8, 0.08f);
     blast->runAction(Sequence::create(
         play, DelayTime::create(0.4f), CallFunc::create([this]() { bombEffectCallBack(this, nullptr); }),
         FadeOut::create(1.2f), RemoveSelf::create(), nullptr));

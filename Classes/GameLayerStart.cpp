@@ -6,11 +6,10 @@
 #include "FlowRules.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
@@ -23,13 +22,8 @@ const int kReadySignTag = 3;
 const int kGoSignTag = 4;
 const int kHintTag = 42;
 
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-
 Vec2 windowCentre() {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     return Vec2(win.width * 0.5f, win.height * 0.5f);
 }
 }  // namespace

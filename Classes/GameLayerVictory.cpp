@@ -7,13 +7,12 @@
 #include "FlowRules.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "GameProgress.h"
 #include "VictoryDialog.h"
 #include "XmlManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteBatchNode.h"
@@ -25,14 +24,9 @@ using namespace engine;
 namespace {
 const int kVictoryDialogTag = 2;
 
-void playSound(const char* file) {
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect(file);
-}
-
 // Where a dialog starts: its pop slides it 400 down to `restAbove` over the centre.
 Vec2 dialogStart(float restAbove) {
-    Size win = Director::getInstance()->getWinSize();
-    if (win.width <= 0.f || win.height <= 0.f) win = Size(540, 960);
+    Size win = windowSize();
     return Vec2(win.width * 0.5f, win.height * 0.5f + 400.f + restAbove);
 }
 

@@ -2,6 +2,7 @@
 // button while it runs, and the banner that announces the last ten shots.
 #include "FlowRules.h"
 #include "GameLayer.h"
+#include "GameLayerShared.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

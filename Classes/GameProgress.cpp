@@ -1,10 +1,10 @@
 // Bar fill, star lighting with sound and sparks.
 #include "GameProgress.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "ParticleManager.h"
 #include "ScoreRules.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -102,7 +102,7 @@ void GameProgress::LightsStar3() { lightStar(3, m_pStar3); }
 
 void GameProgress::lightStar(int n, Sprite*& slot) {
     if (slot) return;
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect("music/effect/StarLevel.ogg", false);
+    playSound("music/effect/StarLevel.ogg");
     ParticleSystem* spark = ParticleManager::shareParticleManager()->particleWithType(PARTICLE_STAR_SPARK);
 
     const StarPlace& place = kStars[n - 1];

@@ -3,6 +3,7 @@
 // a short tap, or any later showing, puts them in their final places at once.
 #include <cmath>
 #include "StartLayer.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -13,7 +14,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 
 using namespace engine;
@@ -102,14 +102,8 @@ void StartLayer::sway(Node* node) {
 }
 
 void StartLayer::flap(Node* bird) {
-    std::vector<SpriteFrame*> frames;
-    char name[32];
-    for (int i = 1; i <= 8; ++i) {
-        std::snprintf(name, sizeof(name), "Bird_Start_%04d.png", i);
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name)) frames.push_back(frame);
-    }
-    if (frames.empty()) return;
-    Animation* animation = Animation::createWithSpriteFrames(frames, 0.03f);
+    Animation* animation = frameAnimation("Bird_Start_%04d.png", 1, 8, 0.03f);
+    if (!animation) return;
     bird->runAction(RepeatForever::create(
         Sequence::create({Repeat::create(Animate::create(animation), 2), DelayTime::create(2.f)})));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include "DialogRules.h"
 #include "DynamicMenuItem.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "Number.h"
 #include "ParticleManager.h"
@@ -12,7 +13,6 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Audio.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -153,7 +153,7 @@ void VictoryDialog::actionFinishedCallBack(Node*, void* data) {
         burst->setPosition(kStars[star - 1].burstX, kBurstY);
         addChild(burst, 4);
     }
-    if (g_bAllowedVoice) AudioEngine::getInstance()->playEffect("music/effect/combo7.mp3");
+    playSound("music/effect/combo7.mp3");
 }
 
 void VictoryDialog::returnRoomClicked(Ref*) { returnToLevelSelection(); }

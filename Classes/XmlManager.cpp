@@ -243,15 +243,17 @@ bool XmlManager::SaveStoryConfigInfo() {
     return replaceStoryField(m_iCurStory, STORY_FIELD_STARS, m_iStoryStars);
 }
 
-// The gain is what the victory pays coins for, so it stays 0 unless this win was
-// recorded on disk: a result out of range, a file that cannot be read or written,
-// or a level that is not open pays nothing, and replaying pays only for new stars.
+// A result out of range is turned away before anything is touched, the last gain
+// included. Past that the gain is 0 unless this win was recorded on disk: a file
+// that cannot be read or written, or a level that is not open, records nothing,
+// and replaying gains only the new stars. The victory pays coins for the gain
+// only when this call returned true, so a kept or stale gain is never paid again.
 bool XmlManager::SaveLevelConfigInfo(int stars) {
-    m_iStarGain = 0;
     if (stars < 1 || stars > MAX_LEVEL_STARS) {
         engine::log("SaveLevelConfigInfo: %d stars is no result of a won level", stars);
         return false;
     }
+    m_iStarGain = 0;
     m_vLevelStars.clear();
     // Normally level selection made the copy already; a level started straight
     // into the gameplay scene (a host's --level) has not.

@@ -33,10 +33,11 @@ public:
     // Clear the lock of / write m_iStoryStars into story m_iCurStory of "storyConfig.xml".
     bool openTheStory();
     bool SaveStoryConfigInfo();
-    // Records a win of `stars` (1-3) for m_iCurStory/m_iCurLevel. m_iStarGain is the
-    // stars above the stored best once they are on disk, and 0 whenever nothing was
-    // recorded (a result out of range, a level that is not open, a file that cannot
-    // be read or written). True when the level's best on disk now accounts for this win.
+    // Records a win of `stars` (1-3) for m_iCurStory/m_iCurLevel. A result out of
+    // range returns false and changes nothing, m_iStarGain included. Otherwise
+    // m_iStarGain is the stars above the stored best once they are on disk, and 0
+    // when nothing was recorded (a level that is not open, a file that cannot be
+    // read or written). True when the level's best on disk now accounts for this win.
     bool SaveLevelConfigInfo(int stars);
 
     // ---- progress: questions the screens and dialogs ask ----

@@ -4,6 +4,10 @@
 #include <vector>
 #include "BubbleTypes.h"
 
+// The physics world measures in metres of 32 design pixels; the board's speed
+// (getMoveSpeed) and a shot's velocity are in metres per second.
+const float kPixelsPerMetre = 32.f;
+
 struct BoardPoint {
     float x = 0.f;
     float y = 0.f;

@@ -7,11 +7,6 @@
 
 namespace art {
 
-const char* storyName(int story) {
-    static const char* names[6] = {"Forest", "Desert", "Icemount", "Swamp", "Ocean", "Volcano"};
-    return names[(story - 1 + 6) % 6];
-}
-
 Rgb storyColour(int story) {
     static const uint32_t c[6] = {0x4cb84a, 0xf0a53a, 0x7cc8f0, 0x6a8f3a, 0x2f8fd8, 0xe0502a};
     return hex(c[(story - 1 + 6) % 6]);

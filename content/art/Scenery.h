@@ -2,12 +2,12 @@
 #pragma once
 
 #include "ArtKit.h"
+#include "StoryNames.h"
 
 namespace art {
 
-// Story 1..6: Forest, Desert, Icemount, Swamp, Ocean, Volcano; w × h is the full screen.
+// Story 1..6 (storyName gives their names); w × h is the full screen.
 void drawStoryBackground(cairo_t* cr, int story, double w, double h);
-const char* storyName(int story);
 Rgb storyColour(int story);
 void drawFluffyCloud(cairo_t* cr, double x, double y, double w, double h, double alpha = 1.0, bool outline = true);
 // Fills the current path (and clears it) as one flat outlined scenery shape at one opacity.

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
+#include "BoardGeometry.h"
+#include "ShotRules.h"
 #include "GameLayer.h"
 #include "GameReset.h"
 #include "GameScene.h"
@@ -21,6 +23,7 @@
 #include "LevelCopyRecord.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
+#include "game_test_layer.h"
 #include "engine/EngineReset.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -81,10 +84,20 @@ inline int& pinnedRand() {
     return s_value;
 }
 
+// Aim point that leads the board: the cell's centre now, moved by how far the
+// board descends while the shot flies there at 1800 px/s (the launcher's get-ready
+// animation, about 14 frames, comes first).
+inline engine::Vec2 leadAim(const GameLayer* layer, int row, int col) {
+    BoardPoint target = calcCellCenter(row, col, layer->getScrollOffset());
+    float flight = std::hypot(target.x - kLaunchX, target.y - kLaunchY) / 1800.f;
+    float lead = (14.f / 60.f + flight) * layer->getMoveSpeed() * kPixelsPerMetre;
+    return engine::Vec2(target.x, target.y + lead);
+}
+
 struct GameRun {
     std::string dataDir;
     std::unique_ptr<HeadlessHost> host;
-    GameLayer* layer = nullptr;
+    TestLayer* layer = nullptr;
 
     // Places `levelXml` (fixture file name, or empty for none) as Forest_<level>.xml
     // in a fresh writable directory and opens the gameplay scene on it. `withGL`
@@ -109,8 +122,8 @@ struct GameRun {
         XmlManager::shareXmlManager()->m_iCurStory = 1;
         XmlManager::shareXmlManager()->m_iCurLevel = level;
         loadGameSheets();
-        engine::Scene* scene = GameLayer::scene(e_GamePattern_Story);
-        layer = GameLayer::findIn(scene);
+        engine::Scene* scene = TestLayer::scene(e_GamePattern_Story);
+        layer = TestLayer::findIn(scene);
         host->runScene(scene);
     }
 
@@ -181,14 +194,7 @@ struct GameRun {
         return false;
     }
 
-    // Aim point that leads the board: the cell's centre now, moved by how far
-    // the board descends while the shot flies there at 1800 px/s.
-    engine::Vec2 aimAt(int row, int col) {
-        engine::Vec2 target = layer->calcCircleCenter(row, col);
-        float flight = std::hypot(target.x - 270.f, target.y - 180.f) / 1800.f;
-        float lead = (14.f / 60.f + flight) * layer->getMoveSpeed() * 32.f;
-        return engine::Vec2(target.x, target.y + lead);
-    }
+    engine::Vec2 aimAt(int row, int col) const { return leadAim(layer, row, col); }
 
     std::vector<int> codes(int row, int col) const { return layer->bubbleAt(row, col).vecFlag; }
     bool empty(int row, int col) const { return layer->bubbleAt(row, col).vecFlag.empty(); }
@@ -201,12 +207,12 @@ namespace gametest {
 // Opens a new gameplay scene on story/level in the run's writable directory, as
 // a replay or the next level would; `levelXml` (a fixture name) is placed as the
 // decoded copy first unless it is empty. The run's layer becomes the new one.
-inline GameLayer* reopenLevel(GameRun& run, int story, int level, const std::string& levelXml) {
+inline TestLayer* reopenLevel(GameRun& run, int story, int level, const std::string& levelXml) {
     if (!levelXml.empty()) placeDecodedLevel(run.dataDir, story, level, readFile(fixturePath(levelXml)));
     XmlManager::shareXmlManager()->m_iCurStory = story;
     XmlManager::shareXmlManager()->m_iCurLevel = level;
-    engine::Scene* scene = GameLayer::scene(e_GamePattern_Story);
-    run.layer = GameLayer::findIn(scene);
+    engine::Scene* scene = TestLayer::scene(e_GamePattern_Story);
+    run.layer = TestLayer::findIn(scene);
     run.host->runScene(scene);
     return run.layer;
 }

@@ -14,21 +14,21 @@ using engine::Vec2;
 
 namespace {
 
-int victoryDialogs(GameLayer* layer) {
+int victoryDialogs(gametest::TestLayer* layer) {
     int n = 0;
     for (engine::Node* child : layer->getChildren())
         if (dynamic_cast<VictoryDialog*>(child)) ++n;
     return n;
 }
 
-int bodiesOfType(GameLayer* layer, b2BodyType type) {
+int bodiesOfType(gametest::TestLayer* layer, b2BodyType type) {
     int n = 0;
     for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == type) ++n;
     return n;
 }
-int kinematicBodies(GameLayer* layer) { return bodiesOfType(layer, b2_kinematicBody); }
-int dynamicBodies(GameLayer* layer) { return bodiesOfType(layer, b2_dynamicBody); }
+int kinematicBodies(gametest::TestLayer* layer) { return bodiesOfType(layer, b2_kinematicBody); }
+int dynamicBodies(gametest::TestLayer* layer) { return bodiesOfType(layer, b2_dynamicBody); }
 
 int effectsPlayed(const char* name) {
     engine::NullAudioBackend* audio = engine::AudioEngine::getInstance()->getNullBackend();
@@ -36,7 +36,7 @@ int effectsPlayed(const char* name) {
 }
 
 // Every cell code of the board, row by row, so two runs compare in one string.
-std::string boardCodes(GameLayer* layer) {
+std::string boardCodes(gametest::TestLayer* layer) {
     std::string s;
     for (int r = 0; r < 60; ++r) {
         for (int c = 0; c < 9; ++c) {

@@ -23,7 +23,7 @@ using engine::Vec2;
 namespace {
 // The gameplay scene with the counters a test sets to reach states that real
 // play reaches only after dozens of shots or with the special bubbles.
-class FlowProbe : public GameLayer {
+class FlowProbe : public gametest::TestLayer {
 public:
     static FlowProbe* make() {
         FlowProbe* layer = new FlowProbe();
@@ -39,7 +39,7 @@ public:
     void setBombDelay(int seconds) { m_iBombDelayTime = seconds; }
 
 protected:
-    FlowProbe() : GameLayer(e_GamePattern_Story) {}
+    FlowProbe() : TestLayer(e_GamePattern_Story) {}
 };
 
 FlowProbe* runProbe(GameRun& run) {
@@ -51,14 +51,14 @@ FlowProbe* runProbe(GameRun& run) {
     return probe;
 }
 
-int flyingVictoryBubbles(GameLayer* layer) {
+int flyingVictoryBubbles(gametest::TestLayer* layer) {
     int n = 0;
     for (engine::Node* child : layer->getChildren())
         if (dynamic_cast<BubbleSprite*>(child) && child->getZOrder() == 2) ++n;
     return n;
 }
 
-b2Vec2 firstKinematicVelocity(GameLayer* layer) {
+b2Vec2 firstKinematicVelocity(gametest::TestLayer* layer) {
     for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_kinematicBody) return b->GetLinearVelocity();
     return b2Vec2(99.f, 99.f);
@@ -96,6 +96,8 @@ TEST(FlowVictory, ShotsLeftTurnIntoPointsThenTheDialogCountsUp) {
         bool stored = XmlManager::shareXmlManager()->SetLevelInfo();  // as level selection does
         run.waitForPlay();
         layer->setShotsLeft(c.shotsBefore);
+        // A gain the store kept from an earlier win is never paid for this one.
+        XmlManager::shareXmlManager()->m_iStarGain = 3;
         const int coinsBefore = g_iCoin;
         Vec2 aim = run.aimAt(2, 3);
         ASSERT_TRUE(run.fire(aim.x, aim.y));
@@ -182,7 +184,7 @@ TEST(FlowVictory, AWinTwicePaysOnceAndTheDumpTellsTheOutcome) {
 TEST(FlowFailure, RedLineWarnsAt380AndLosesBelow230EvenInTheTopRow) {
     GameRun run("flow_top_row.xml", 1);
     run.waitForPlay();
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
     ASSERT_EQ(layer->getMaxRow(), 3);
     audio()->clearCalls();
     auto lowestY = [&] { return layer->calcCircleCenter(3, 2).y; };

@@ -34,7 +34,7 @@ void tap(GameRun& run, float x, float y) {
     run.host->step(1);
 }
 
-b2Body* firstBody(GameLayer* layer, b2BodyType type) {
+b2Body* firstBody(gametest::TestLayer* layer, b2BodyType type) {
     for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == type) return b;
     return nullptr;
@@ -43,7 +43,7 @@ b2Body* firstBody(GameLayer* layer, b2BodyType type) {
 
 TEST(FlowStart, ReadyAtOneSecondGoAtTwoPlayAtAboutTwoPointSeven) {
     GameRun run("game_match.xml", 1);
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
     EXPECT_FALSE(layer->getPauseMenu()->isEnabled());
     int readyAt = stepUntil(run, [&] { return layer->getChildByTag(3) != nullptr; }, 200);
     // The back key while the signs show: play is not running, nothing opens.
@@ -73,7 +73,7 @@ TEST(FlowStart, HintPicturesOfTheFirstLevelsOfAStory) {
         SCOPED_TRACE(c.name);
         engine::LogCapture log;
         GameRun run("game_match.xml", 1);
-        GameLayer* layer = gametest::reopenLevel(run, c.story, c.level, "game_match.xml");
+        gametest::TestLayer* layer = gametest::reopenLevel(run, c.story, c.level, "game_match.xml");
         if (c.missingPicture) engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("dialog_1_1.png");
         run.waitForPlay();
         const float started = layer->getSceneTime();
@@ -121,7 +121,7 @@ TEST(FlowPause, PauseButtonHoldsTheBoardAndTheShotAndResumeGivesThemBack) {
     HostEvents events;
     GameRun run("game_settle.xml", 1);
     run.waitForCrawl();
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
     // A shot on its way up, then the pause button.
     run.host->touchDown(270, 800);
     run.host->step(1);
@@ -175,7 +175,7 @@ TEST(FlowPause, BackKeyPausesAndIsIgnoredWhileAFadeRuns) {
     HostEvents events;
     GameRun run("game_settle.xml", 1);
     run.waitForPlay();
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
     run.host->pressBack();
     run.host->step(1);
     ASSERT_TRUE(layer->isPaused());

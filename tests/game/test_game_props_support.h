@@ -73,8 +73,8 @@ bool fireUpUntilLanded(Run& run, int maxFrames = 120) {
 inline void openLevel(GameRun& run, int level, const std::string& fixture) {
     gametest::placeDecodedLevel(run.dataDir, 1, level, gametest::readFile(gametest::fixturePath(fixture)));
     XmlManager::shareXmlManager()->m_iCurLevel = level;
-    engine::Scene* scene = GameLayer::scene(e_GamePattern_Story);
-    run.layer = GameLayer::findIn(scene);
+    engine::Scene* scene = gametest::TestLayer::scene(e_GamePattern_Story);
+    run.layer = gametest::TestLayer::findIn(scene);
     run.host->runScene(scene);
     run.host->step(1);
 }

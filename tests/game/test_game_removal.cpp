@@ -94,7 +94,7 @@ TEST(GameRemoval, EachThawedBubbleSoundsTheIceOnce) {
     ASSERT_TRUE(run.fire(270, 600));
     EXPECT_EQ(audio->countOf("playEffect", "music/effect/Ice.ogg"), 1);
     EXPECT_EQ(audio->countOf("playEffect", "music/effect/Pop.ogg"), 1);
-    EXPECT_EQ(run.codes(2, 4), (std::vector<int>{2, 9}));
+    EXPECT_EQ(run.codes(2, 4), (std::vector<int>{2, CELL_SHELL}));
 }
 
 TEST(GameRemoval, FloatingNumberRisesLowOnTheScreenAndPulsesAbove) {
@@ -127,7 +127,7 @@ TEST(GameRemoval, CellsOffTheGridAreIgnoredByTheRules) {
         tagBubble entry;
         entry.nRow = rc.first;
         entry.nCol = rc.second;
-        entry.vecFlag = {2, 9};
+        entry.vecFlag = {2, CELL_SHELL};
         run.layer->callBackRemoveBubble(run.layer, entry);
         run.layer->callBackCreateParticleAndbody(run.layer, entry);
     }

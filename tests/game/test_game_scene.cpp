@@ -101,7 +101,7 @@ TEST(GameScene, LevelCopyIsDecodedOnceAndAgainAfterTheShippedLevelChanged) {
     Play first = playForest3(assets, dataDir);
     EXPECT_EQ(gametest::readFile(copy), match);
     EXPECT_EQ(first.maxRow, 4);
-    EXPECT_EQ(first.cell24, (std::vector<int>{2, 9}));
+    EXPECT_EQ(first.cell24, (std::vector<int>{2, CELL_SHELL}));
 
     // Unchanged shipped file: the copy is not written again (an edit to it survives).
     const std::string cell = "<Row>2</Row><Col>4</Col><Flags><Flag>2</Flag>";
@@ -109,7 +109,7 @@ TEST(GameScene, LevelCopyIsDecodedOnceAndAgainAfterTheShippedLevelChanged) {
     ASSERT_NE(edited.find(cell), std::string::npos);
     edited.replace(edited.find(cell), cell.size(), "<Row>2</Row><Col>4</Col><Flags><Flag>5</Flag>");
     gametest::writeFile(copy, edited);
-    EXPECT_EQ(playForest3(assets, dataDir).cell24, (std::vector<int>{5, 9}));
+    EXPECT_EQ(playForest3(assets, dataDir).cell24, (std::vector<int>{5, CELL_SHELL}));
     EXPECT_EQ(gametest::readFile(copy), edited);
 
     // An update changed the shipped level: the next load plays the new board.

@@ -92,7 +92,7 @@ TEST(GameSetup, WallsAndBoardBodiesCarryTheirFixtures) {
             EXPECT_EQ(f->GetFilterData().groupIndex, group) << row << "," << col;
             if (row == anchorRow) {
                 ++anchors;
-                EXPECT_EQ(codes, (std::vector<int>{20}));
+                EXPECT_EQ(codes, (std::vector<int>{CELL_ANCHOR}));
                 EXPECT_TRUE(sprite->getChildren().empty()) << "the ceiling is never drawn";
             } else {
                 ++cells;
@@ -106,7 +106,7 @@ TEST(GameSetup, WallsAndBoardBodiesCarryTheirFixtures) {
 
 TEST(GameSetup, HudPiecesSitAtTheirTagsAndPlaces) {
     GameRun run("game_match.xml", 1);
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
 
     engine::Node* red = layer->getChildByTag(29);
     ASSERT_TRUE(red != nullptr);
@@ -136,7 +136,7 @@ TEST(GameSetup, HudPiecesSitAtTheirTagsAndPlaces) {
 
 TEST(GameSetup, ReadyThenBoardMovesThenGoThenPlay) {
     GameRun run("game_match.xml", 1);
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
     const int bodies = countKinematic(layer->getWorld(), 0.f, false);
     ASSERT_EQ(bodies, 35);
 
@@ -169,7 +169,7 @@ TEST(GameSetup, ReadyThenBoardMovesThenGoThenPlay) {
 TEST(GameSetup, FallingBubbleHopsThenDropsOffAndScores) {
     GameRun run("game_match.xml", 7);  // every rand() is 7: x = +2, y = 17 m/s
     run.waitForPlay();
-    GameLayer* layer = run.layer;
+    gametest::TestLayer* layer = run.layer;
     const int scoreBefore = layer->getScoreNum();
     layer->createSpriteBody(3, 4, {4, 9});
     b2Body* faller = nullptr;
@@ -203,7 +203,7 @@ TEST(GameSetup, FallingBubbleHopsThenDropsOffAndScores) {
 namespace {
 // The gameplay scene with a few switches the rules would flip, so that the
 // frame cycle and the back key can be seen in states the later steps reach.
-class ProbeLayer : public GameLayer {
+class ProbeLayer : public gametest::TestLayer {
 public:
     static ProbeLayer* make() {
         ProbeLayer* layer = new ProbeLayer();
@@ -218,7 +218,7 @@ public:
     void markPaused() { m_bPaused = true; }
 
 protected:
-    ProbeLayer() : GameLayer(e_GamePattern_Story) {}
+    ProbeLayer() : TestLayer(e_GamePattern_Story) {}
 };
 
 ProbeLayer* runProbe(GameRun& run) {

@@ -17,10 +17,10 @@ TEST(GameShot, StraightShotSettlesUnderTheBubbleItHits) {
     run.waitForCrawl();
     ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
     ASSERT_TRUE(run.fire(270, 600));
-    EXPECT_EQ(run.codes(1, 4), (std::vector<int>{2, 9}));
+    EXPECT_EQ(run.codes(1, 4), (std::vector<int>{2, CELL_SHELL}));
     EXPECT_TRUE(run.layer->spriteAt(1, 4) != nullptr);
     // Only two of colour 2 touch: nothing bursts, nothing scores, no combo.
-    EXPECT_EQ(run.codes(2, 5), (std::vector<int>{2, 9}));
+    EXPECT_EQ(run.codes(2, 5), (std::vector<int>{2, CELL_SHELL}));
     EXPECT_EQ(run.layer->getScoreNum(), 0);
     EXPECT_EQ(run.layer->getComboCount(), 0);
     EXPECT_EQ(run.layer->getMinRow(), 1);
@@ -38,7 +38,7 @@ TEST(GameShot, ThreeOfAColourBurstAndScore) {
             EXPECT_TRUE(run.empty(rc.first, rc.second)) << rc.first << "," << rc.second;
             EXPECT_EQ(run.layer->spriteAt(rc.first, rc.second), nullptr);
         }
-        EXPECT_EQ(run.codes(2, 3), (std::vector<int>{3, 9}));
+        EXPECT_EQ(run.codes(2, 3), (std::vector<int>{3, CELL_SHELL}));
         EXPECT_EQ(run.layer->getComboCount(), 1);
         EXPECT_EQ(run.layer->getScoreNum(), c.score) << "double score " << c.doubleScore;
     }
@@ -68,7 +68,7 @@ TEST(GameShot, CrackedIceThawsInsteadOfBursting) {
     run.waitForCrawl();
     ASSERT_EQ(run.layer->getReadySprite()->getSpriteFlag(), 2);
     ASSERT_TRUE(run.fire(270, 600));
-    EXPECT_EQ(run.codes(2, 4), (std::vector<int>{2, 9})) << "the ice bubble thaws and stays";
+    EXPECT_EQ(run.codes(2, 4), (std::vector<int>{2, CELL_SHELL})) << "the ice bubble thaws and stays";
     EXPECT_TRUE(run.layer->spriteAt(2, 4) != nullptr);
     EXPECT_TRUE(run.empty(1, 4));
     EXPECT_TRUE(run.empty(2, 5));
@@ -111,8 +111,8 @@ TEST(GameShot, WallCaptureSettlesBesideTheEdgeBubble) {
     Vec2 edge = run.aimAt(5, 0);
     float wallX = 10.f + 17.5f;
     ASSERT_TRUE(run.fire(wallX, edge.y - 30.f));
-    EXPECT_EQ(run.codes(4, 0), (std::vector<int>{4, 9}));
-    EXPECT_EQ(run.codes(5, 0), (std::vector<int>{3, 9}));
+    EXPECT_EQ(run.codes(4, 0), (std::vector<int>{4, CELL_SHELL}));
+    EXPECT_EQ(run.codes(5, 0), (std::vector<int>{3, CELL_SHELL}));
 }
 
 TEST(GameShot, BouncedShotComesBackAcrossTheBoard) {
@@ -210,7 +210,7 @@ TEST(GameShot, QuickTapOnALowBoardSettlesWhereTheShotMeetsIt) {
     // within a few frames. The line from the launch point through (400, 300)
     // passes row 1's height near x 443: 22 px from (1, 7), 34 px from (1, 6).
     ASSERT_TRUE(run.fire(400, 300));
-    EXPECT_EQ(run.codes(1, 7), (std::vector<int>{2, 9}));
+    EXPECT_EQ(run.codes(1, 7), (std::vector<int>{2, CELL_SHELL}));
     EXPECT_TRUE(run.empty(1, 6));
 }
 

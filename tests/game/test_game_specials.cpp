@@ -53,8 +53,8 @@ TEST(GameSpecials, NeedlePopsAShotThatMakesNoGroupAndTheSwirlBesideItStaysStill)
     EXPECT_TRUE(run.empty(1, 4));
     EXPECT_EQ(run.layer->spriteAt(1, 4), nullptr);
     EXPECT_TRUE(run.layer->existDynamicBody());
-    EXPECT_EQ(run.codes(2, 4), (Codes{11}));
-    EXPECT_EQ(run.codes(2, 5), (Codes{12}));
+    EXPECT_EQ(run.codes(2, 4), (Codes{CELL_NEEDLE}));
+    EXPECT_EQ(run.codes(2, 5), (Codes{CELL_SWIRL}));
     EXPECT_EQ(audio()->countOf("playEffect", "music/effect/hit.mp3"), 1);
     EXPECT_EQ(audio()->countOf("playEffect", "music/effect/Swirl.ogg"), 0);
     run.host->step(20);
@@ -109,7 +109,7 @@ TEST(GameSpecials, SwirlSwallowsTheShotWithoutScoreFallOrBody) {
     EXPECT_TRUE(swirl->m_pAttachSprite->isFrameDisplayed(duck));
     run.host->step(70);
     EXPECT_FLOAT_EQ(swirl->m_pAttachSprite->getScale(), 0.f) << "spun away to nothing in 1 s";
-    EXPECT_EQ(run.codes(2, 4), (Codes{12})) << "the swirl stays";
+    EXPECT_EQ(run.codes(2, 4), (Codes{CELL_SWIRL})) << "the swirl stays";
     EXPECT_EQ(run.layer->getScoreNum(), 0);
     EXPECT_EQ(run.layer->getCanShootNum(), shotsBefore - 1);
 }
@@ -120,10 +120,10 @@ TEST(GameSpecials, SwirlWhoseSpriteIsGoneStillSwallows) {
     tagBubble swirl;
     swirl.nRow = 2;
     swirl.nCol = 4;
-    swirl.vecFlag = {12};
+    swirl.vecFlag = {CELL_SWIRL};
     run.layer->callBackCreateParticleAndbody(run.layer, swirl);
     ASSERT_EQ(run.layer->spriteAt(2, 4), nullptr);
-    ASSERT_EQ(run.codes(2, 4), (Codes{12}));
+    ASSERT_EQ(run.codes(2, 4), (Codes{CELL_SWIRL}));
     run.layer->getAroundBubble(1, 4);
     EXPECT_TRUE(run.layer->magneticDetect(4, 1));
     EXPECT_TRUE(run.empty(1, 4));
@@ -143,8 +143,8 @@ TEST(GameSpecials, CobwebWobblesBesideALandingAndIsClearedWithItsColour) {
         EXPECT_GT(web->m_pBuffSprite->getScale(), 0.89f);
         run.host->step(20);
         EXPECT_FLOAT_EQ(web->m_pBuffSprite->getScale(), 1.f);
-        EXPECT_EQ(run.codes(2, 4), (Codes{2, 13})) << "the board does not change";
-        EXPECT_EQ(run.codes(1, 4), (Codes{3, 9}));
+        EXPECT_EQ(run.codes(2, 4), (Codes{2, CELL_COBWEB})) << "the board does not change";
+        EXPECT_EQ(run.codes(1, 4), (Codes{3, CELL_SHELL}));
     }
     {
         GameRun run("special_cobweb.xml", 4);  // colour 2: the web's duck and (2,5) match
@@ -175,9 +175,9 @@ TEST(GameSpecials, ShotBesideAFrozenBallFreezesAndThawsWhenMatched) {
         GameRun run("special_frozen.xml", 4);  // colour 2 at (1,4): beside (2,4), no group
         run.waitForCrawl();
         ASSERT_TRUE(run.fire(270, 600));
-        EXPECT_EQ(run.codes(1, 4), (Codes{2, 8}));
+        EXPECT_EQ(run.codes(1, 4), (Codes{2, CELL_CRACKED_ICE}));
         ASSERT_TRUE(run.layer->spriteAt(1, 4) != nullptr);
-        EXPECT_EQ(run.layer->spriteAt(1, 4)->m_iBuffType, 8);
+        EXPECT_EQ(run.layer->spriteAt(1, 4)->m_iBuffType, CELL_CRACKED_ICE);
     }
     {
         // Colour 3 at (1,6) beside the ball (2,6): frozen first, then in a group of
@@ -188,12 +188,12 @@ TEST(GameSpecials, ShotBesideAFrozenBallFreezesAndThawsWhenMatched) {
         audio()->clearCalls();
         Vec2 aim = run.aimAt(1, 6);
         ASSERT_TRUE(run.fire(aim.x, aim.y));
-        EXPECT_EQ(run.codes(1, 6), (Codes{3, 9}));
-        EXPECT_EQ(run.codes(2, 7), (Codes{3, 9}));
+        EXPECT_EQ(run.codes(1, 6), (Codes{3, CELL_SHELL}));
+        EXPECT_EQ(run.codes(2, 7), (Codes{3, CELL_SHELL}));
         EXPECT_TRUE(run.empty(2, 8));
         EXPECT_EQ(audio()->countOf("playEffect", "music/effect/Ice.ogg"), 2);
         ASSERT_TRUE(run.layer->spriteAt(1, 6) != nullptr);
-        EXPECT_EQ(run.layer->spriteAt(1, 6)->m_iBuffType, 9);
+        EXPECT_EQ(run.layer->spriteAt(1, 6)->m_iBuffType, CELL_SHELL);
     }
 }
 
@@ -242,7 +242,7 @@ TEST(GameSpecials, BombClockArmsCountsEachSecondAndHoldsWhileFlagged) {
     int left = run.layer->getBombDelayTime();
     Vec2 aim = run.aimAt(1, 3);
     ASSERT_TRUE(run.fire(aim.x, aim.y));
-    ASSERT_EQ(run.codes(1, 3), (Codes{2, 9})) << "the second shot sits beside the bomb";
+    ASSERT_EQ(run.codes(1, 3), (Codes{2, CELL_SHELL})) << "the second shot sits beside the bomb";
     EXPECT_LE(run.layer->getBombDelayTime(), left);
     EXPECT_GE(run.layer->getBombDelayTime(), left - 1);
     int clocks = 0;

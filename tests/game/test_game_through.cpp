@@ -179,9 +179,9 @@ TEST(GameThrough, ALevelStartedMidShotStartsWithCleanCounters) {
     ASSERT_GT(run.layer->getThroughCount(), 0) << "the sweep has cleared something and still flies";
     ASSERT_TRUE(run.layer->getShootSprite() != nullptr);
 
-    engine::Scene* next = GameLayer::scene(e_GamePattern_Story);
+    engine::Scene* next = gametest::TestLayer::scene(e_GamePattern_Story);
     next->retain();
-    GameLayer* fresh = GameLayer::findIn(next);
+    gametest::TestLayer* fresh = gametest::TestLayer::findIn(next);
     ASSERT_TRUE(fresh != nullptr);
     EXPECT_EQ(fresh->getThroughCount(), 0);
     EXPECT_EQ(fresh->getCleanDelay(), 0.f);

@@ -263,9 +263,7 @@ void countDialogs(StormCounts& counts) {
 void aimAtThePair(HeadlessHost& host) {
     GameLayer* game = GameLayer::findIn(gametest::runningScene());
     if (!game || !game->isGameRunning() || XmlManager::shareXmlManager()->m_iCurLevel != 1) return;
-    engine::Vec2 target = game->calcCircleCenter(2, 3);
-    float flight = std::hypot(target.x - 270.f, target.y - 180.f) / 1800.f;
-    engine::Vec2 aim(target.x, target.y + (14.f / 60.f + flight) * game->getMoveSpeed() * 32.f);
+    engine::Vec2 aim = gametest::leadAim(game, 2, 3);
     host.touchDown(aim.x, aim.y, 7);
     host.step(1);
     host.touchUp(aim.x, aim.y, 7);
@@ -387,9 +385,7 @@ void walkToAWin(HeadlessHost& host) {
     GameLayer* game = GameLayer::findIn(gametest::runningScene());
     for (int i = 0; i < 400 && !game->isGameRunning(); ++i) host.step(1);
     ASSERT_TRUE(game->isGameRunning());
-    engine::Vec2 target = game->calcCircleCenter(2, 3);
-    float flight = std::hypot(target.x - 270.f, target.y - 180.f) / 1800.f;
-    engine::Vec2 aim(target.x, target.y + (14.f / 60.f + flight) * game->getMoveSpeed() * 32.f);
+    engine::Vec2 aim = gametest::leadAim(game, 2, 3);
     host.touchDown(aim.x, aim.y);
     host.step(1);
     host.touchUp(aim.x, aim.y);

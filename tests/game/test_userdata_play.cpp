@@ -41,8 +41,8 @@ TEST_F(UserDataTest, APropUsedInPlayIsSavedOnTheWayToTheBackground) {
         ASSERT_NE(run.layer, nullptr);
         for (int i = 0; i < 400 && !run.layer->isGameRunning(); ++i) run.host->step(1);
         ASSERT_TRUE(run.layer->isGameRunning());
-        proptest::registerBarMenus(run);
-        proptest::tapProp(run, proptest::kBombX);
+        // A fresh level shows the strip from its start: the window's x 70 is the strip's x 0.
+        proptest::tap(run, 70.f + proptest::kBombX, 40);
         ASSERT_EQ(g_iProp_Bomb, 0);
         engine::LogCapture logs;
         run.host->enterBackground();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "BubbleSprite.h"
+#include "GameEffects.h"
 #include "GameGlobals.h"
 #include "GameProgress.h"
 #include "Number.h"
@@ -14,6 +15,10 @@
 #include "ShakeAction.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/Log.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -89,17 +94,53 @@ protected:
 
 }  // namespace
 
+// The one look-up every numbered animation goes through: frames that exist play
+// at their delay, a missing one is left out and logged once, and the wait that
+// stands in for a wholly missing animation lasts as long as the animation would.
+TEST_F(VisualsTest, NumberedAnimationsLeaveOutMissingFramesAndLogEachOnce) {
+    resetAnimationFrameLog();
+    LogCapture log;
+    auto loggedMissing = [&log](const std::string& frame) {
+        const std::string line = "frame '" + frame + "' not found";
+        const std::vector<std::string> lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&line](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+    for (int build = 0; build < 2; ++build) {
+        Animation* loop = frameAnimation("bomb%04d.png", 1, 8, 0.11f);  // the bomb loop has 6 frames
+        ASSERT_NE(loop, nullptr);
+        EXPECT_EQ(loop->getFrames().size(), 6u);
+        EXPECT_FLOAT_EQ(loop->getDuration(), 6 * 0.11f);
+    }
+    EXPECT_EQ(loggedMissing("bomb0007.png"), 1);
+    EXPECT_EQ(loggedMissing("bomb0008.png"), 1);
+    EXPECT_EQ(loggedMissing("bomb0001.png"), 0);
+
+    EXPECT_EQ(frameAnimate("no_such_%04d.png", 1, 4, 0.1f), nullptr);
+    FiniteTimeAction* wait = frameAnimateOrWait("no_such_%04d.png", 1, 4, 0.1f);
+    ASSERT_NE(dynamic_cast<DelayTime*>(wait), nullptr);
+    EXPECT_FLOAT_EQ(wait->getDuration(), 0.4f);
+    FiniteTimeAction* play = frameAnimateOrWait("swirl%04d.png", 1, 16, 0.11f);
+    ASSERT_NE(dynamic_cast<Animate*>(play), nullptr);
+    EXPECT_FLOAT_EQ(play->getDuration(), 16 * 0.11f);
+
+    // A new run logs again what the last one did.
+    resetAnimationFrameLog();
+    frameAnimation("bomb%04d.png", 1, 8, 0.11f);
+    EXPECT_EQ(loggedMissing("bomb0007.png"), 2);
+}
+
 TEST_F(VisualsTest, BoardBubbleLayersFollowTheCodeList) {
     struct Case { std::vector<int> codes; int flag; bool elf; bool buff; bool animated; };
     const Case cases[] = {
-        {{2, 9}, 2, true, true, false},
-        {{3, 10}, 3, true, true, false},  // a two-code list never animates its overlay
-        {{10}, -1, false, true, true},
-        {{11}, -1, false, true, true},
-        {{12}, -1, false, true, true},
-        {{6}, -1, false, true, false},
-        {{7}, -1, false, true, false},
-        {{13}, -1, false, true, false},
+        {{2, CELL_SHELL}, 2, true, true, false},
+        {{3, CELL_FROZEN}, 3, true, true, false},  // a two-code list never animates its overlay
+        {{CELL_FROZEN}, -1, false, true, true},
+        {{CELL_NEEDLE}, -1, false, true, true},
+        {{CELL_SWIRL}, -1, false, true, true},
+        {{CELL_POISON}, -1, false, true, false},
+        {{CELL_BOMB}, -1, false, true, false},
+        {{CELL_COBWEB}, -1, false, true, false},
         {{}, -1, false, false, false},
     };
     for (const Case& c : cases) {
@@ -118,8 +159,8 @@ TEST_F(VisualsTest, BoardBubbleLayersFollowTheCodeList) {
 }
 
 TEST_F(VisualsTest, LeisureWobbleOnlyOnShellsAndNotTwice) {
-    BubbleSprite* shell = BubbleSprite::create(std::vector<int>{1, 9});
-    BubbleSprite* web = BubbleSprite::create(std::vector<int>{13});
+    BubbleSprite* shell = BubbleSprite::create(std::vector<int>{1, CELL_SHELL});
+    BubbleSprite* web = BubbleSprite::create(std::vector<int>{CELL_COBWEB});
     m_pScene->addChild(shell);
     m_pScene->addChild(web);
     web->playLeisureAction();
@@ -134,14 +175,14 @@ TEST_F(VisualsTest, LeisureWobbleOnlyOnShellsAndNotTwice) {
 }
 
 TEST_F(VisualsTest, BuffActionsByOverlay) {
-    BubbleSprite* poison = BubbleSprite::create(std::vector<int>{6});
+    BubbleSprite* poison = BubbleSprite::create(std::vector<int>{CELL_POISON});
     m_pScene->addChild(poison);
     poison->setScale(2.f);
     poison->playBuffAction(6);  // not a colour: nothing at all
     EXPECT_FLOAT_EQ(poison->getScale(), 2.f);
     EXPECT_FALSE(poison->m_bActionPlaying);
 
-    BubbleSprite* swirl = BubbleSprite::create(std::vector<int>{12});
+    BubbleSprite* swirl = BubbleSprite::create(std::vector<int>{CELL_SWIRL});
     m_pScene->addChild(swirl);
     swirl->playBuffAction(-1);
     EXPECT_TRUE(swirl->m_bActionPlaying);
@@ -151,7 +192,7 @@ TEST_F(VisualsTest, BuffActionsByOverlay) {
     frames(61);
     EXPECT_NEAR(swirl->m_pAttachSprite->getScale(), 0.f, 1e-4);  // pulled in, still attached
 
-    BubbleSprite* needle = BubbleSprite::create(std::vector<int>{11});
+    BubbleSprite* needle = BubbleSprite::create(std::vector<int>{CELL_NEEDLE});
     m_pScene->addChild(needle);
     needle->playBuffAction(-1);
     EXPECT_TRUE(needle->m_bActionPlaying);
@@ -160,7 +201,7 @@ TEST_F(VisualsTest, BuffActionsByOverlay) {
 }
 
 TEST_F(VisualsTest, FrozenShellChanges) {
-    BubbleSprite* b = BubbleSprite::create(std::vector<int>{0, 10});
+    BubbleSprite* b = BubbleSprite::create(std::vector<int>{0, CELL_FROZEN});
     m_pScene->addChild(b);
     b->addRupture();
     EXPECT_EQ(b->m_iBuffType, CELL_CRACKED_ICE);
@@ -194,14 +235,14 @@ TEST_F(VisualsTest, LauncherBubbleTailAndProps) {
     EXPECT_EQ(ready->m_pElfSprite->getOpacity(), 255);
     EXPECT_EQ(ready->getSpriteFlag(), 3);  // the colour is kept under the prop icon
 
-    BubbleSprite* board = BubbleSprite::create(std::vector<int>{3, 9});
+    BubbleSprite* board = BubbleSprite::create(std::vector<int>{3, CELL_SHELL});
     m_pScene->addChild(board);
     board->playTailAction();  // board bubbles have no tail
     EXPECT_EQ(board->m_pTailSprite, nullptr);
 }
 
 TEST_F(VisualsTest, CollisionBumpReturnsHome) {
-    BubbleSprite* b = BubbleSprite::create(std::vector<int>{1, 9});
+    BubbleSprite* b = BubbleSprite::create(std::vector<int>{1, CELL_SHELL});
     m_pScene->addChild(b);
     b->playCollisionerAction(90.f);  // 90° pushes to the right
     frames(5);
@@ -223,7 +264,7 @@ TEST_F(VisualsTest, ManyRestartedBumpsKeepTheAnimalCentred) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BubbleSprite* b = BubbleSprite::create(std::vector<int>{4, 9});
+        BubbleSprite* b = BubbleSprite::create(std::vector<int>{4, CELL_SHELL});
         m_pScene->addChild(b);
         float farthest = 0.f;
         for (int k = 0; k < 80; ++k) {

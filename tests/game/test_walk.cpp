@@ -141,22 +141,15 @@ protected:
         EXPECT_TRUE(host->screenshot(path)) << path;
     }
 
-    // The aim point of the cell's centre, led by how far the board descends
-    // while the shot flies there at 1800 points a second.
-    Vec2 aimAt(GameLayer* layer, int row, int col) {
-        Vec2 target = layer->calcCircleCenter(row, col);
-        float flight = std::hypot(target.x - 270.f, target.y - 180.f) / 1800.f;
-        return Vec2(target.x, target.y + (14.f / 60.f + flight) * layer->getMoveSpeed() * 32.f);
-    }
 
     // Play has begun: one shot at the board's pair wins; the victory dialog once at rest.
     VictoryDialog* winWithOneShot(GameLayer* game) {
-        Vec2 aim = aimAt(game, 2, 3);
+        Vec2 aim = gametest::leadAim(game, 2, 3);
         host->touchDown(aim.x, aim.y);
         host->step(1);
         host->touchUp(aim.x, aim.y);
         EXPECT_TRUE(stepUntil([&] { return game->isVictory(); }, 240)) << "one shot did not clear the board";
-        EXPECT_TRUE(stepUntil([&] { return game->flowEventTime("victoryDialog") >= 0.f; }, 900));
+        EXPECT_TRUE(stepUntil([&] { return dynamic_cast<VictoryDialog*>(game->getChildByTag(2)) != nullptr; }, 900));
         host->step(120);  // slid in and counted up
         return dynamic_cast<VictoryDialog*>(game->getChildByTag(2));
     }

@@ -11,7 +11,7 @@ struct Grid {
     // Reached through the box each time: a reference member to it makes GCC's
     // bounds check lose track of the array's size.
     BubbleGrid& operator*() { return box->cells; }
-    void put(int r, int c, std::vector<int> codes = {1, 9}) { box->cells[r][c].vecFlag = codes; }
+    void put(int r, int c, std::vector<int> codes = {1, CELL_SHELL}) { box->cells[r][c].vecFlag = codes; }
 };
 }  // namespace
 
@@ -37,7 +37,7 @@ TEST(BoardGeometry, CellCentres) {
 TEST(BoardGeometry, NeighbourSlotsFollowTheirOrderAndBounds) {
     Grid grid;
     for (int r = 0; r < BOARD_ROWS; ++r)
-        for (int c = 0; c < rowWidth(r); ++c) grid.put(r, c, {r % 6, 9});
+        for (int c = 0; c < rowWidth(r); ++c) grid.put(r, c, {r % 6, CELL_SHELL});
     struct Case { int row, col; int expect[6][2]; };
     const Case cases[] = {
         // even row, middle
@@ -164,7 +164,7 @@ TEST(BoardGeometry, RowBounds) {
     EXPECT_EQ(mx, -1);
 
     Grid anchorsOnly;
-    for (int c = 0; c < 9; ++c) anchorsOnly.put(9, c, {20});
+    for (int c = 0; c < 9; ++c) anchorsOnly.put(9, c, {CELL_ANCHOR});
     calcMinAndMaxRow(*anchorsOnly, mn, mx);
     EXPECT_EQ(mn, 8);
     EXPECT_EQ(mx, 8);
@@ -172,7 +172,7 @@ TEST(BoardGeometry, RowBounds) {
     Grid board;
     board.put(3, 2);
     board.put(7, 8);  // column 8 of an odd row is still looked at
-    for (int c = 0; c < 9; ++c) board.put(9, c, {20});
+    for (int c = 0; c < 9; ++c) board.put(9, c, {CELL_ANCHOR});
     calcMinAndMaxRow(*board, mn, mx);
     EXPECT_EQ(mn, 3);
     EXPECT_EQ(mx, 8);

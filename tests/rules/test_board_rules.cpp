@@ -10,7 +10,7 @@ struct Grid {
     std::unique_ptr<Box> box{new Box};
     BubbleGrid& operator*() { return box->cells; }
     void put(int r, int c, std::vector<int> codes) { box->cells[r][c].vecFlag = codes; }
-    void ceiling(int row) { for (int c = 0; c < 9; ++c) box->cells[row][c].vecFlag.push_back(20); }
+    void ceiling(int row) { for (int c = 0; c < 9; ++c) box->cells[row][c].vecFlag.push_back(CELL_ANCHOR); }
 };
 std::vector<std::pair<int, int>> cells(const std::vector<tagBubble>& v) {
     std::vector<std::pair<int, int>> out;
@@ -22,30 +22,30 @@ typedef std::vector<std::pair<int, int>> Cells;
 
 TEST(FloodFill, JoinsSameFirstCodeInBoardOrder) {
     Grid g;
-    g.put(2, 3, {2, 9});
-    g.put(2, 4, {2, 13});  // under a cobweb still matches
-    g.put(3, 3, {2, 8});   // cracked ice matches too
-    g.put(1, 3, {2, 9});
-    g.put(2, 5, {7});      // a bomb separates
-    g.put(2, 6, {2, 9});
-    g.put(4, 3, {2, 9});   // the ceiling row: never joins
+    g.put(2, 3, {2, CELL_SHELL});
+    g.put(2, 4, {2, CELL_COBWEB});       // under a cobweb still matches
+    g.put(3, 3, {2, CELL_CRACKED_ICE});  // cracked ice matches too
+    g.put(1, 3, {2, CELL_SHELL});
+    g.put(2, 5, {CELL_BOMB});  // a bomb separates
+    g.put(2, 6, {2, CELL_SHELL});
+    g.put(4, 3, {2, CELL_SHELL});  // the ceiling row: never joins
     g.ceiling(4);
     auto got = collectSameColour(*g, 2, 2, 3, 1, 3);
     EXPECT_EQ(cells(got), (Cells{{1, 3}, {2, 3}, {2, 4}, {3, 3}}));
-    EXPECT_EQ(got[1].vecFlag, (std::vector<int>{2, 9}));
-    EXPECT_EQ(got[2].vecFlag, (std::vector<int>{2, 13}));
+    EXPECT_EQ(got[1].vecFlag, (std::vector<int>{2, CELL_SHELL}));
+    EXPECT_EQ(got[2].vecFlag, (std::vector<int>{2, CELL_COBWEB}));
 }
 
 TEST(FloodFill, SpecialsNeverMatchAndRowLimitsHold) {
     Grid g;
-    g.put(5, 2, {0, 9});
-    for (int code : {6, 7, 10, 11, 12}) {
+    g.put(5, 2, {0, CELL_SHELL});
+    for (int code : {CELL_POISON, CELL_BOMB, CELL_FROZEN, CELL_NEEDLE, CELL_SWIRL}) {
         g.put(5, 3, {code});
-        g.put(5, 4, {0, 9});
+        g.put(5, 4, {0, CELL_SHELL});
         EXPECT_EQ(collectSameColour(*g, 0, 5, 2, 5, 5).size(), 1u) << code;
     }
     // A neighbour below minRow is out of reach.
-    g.put(4, 2, {0, 9});
+    g.put(4, 2, {0, CELL_SHELL});
     EXPECT_EQ(collectSameColour(*g, 0, 5, 2, 5, 6).size(), 1u);
     EXPECT_EQ(collectSameColour(*g, 0, 5, 2, 4, 6).size(), 2u);
 }
@@ -54,17 +54,17 @@ TEST(HoldTest, CutOffClusterFallsInBoardOrder) {
     Grid g;
     g.ceiling(6);
     // a column hanging from the ceiling
-    g.put(5, 0, {1, 9});
-    g.put(4, 0, {1, 9});
+    g.put(5, 0, {1, CELL_SHELL});
+    g.put(4, 0, {1, CELL_SHELL});
     // a cluster whose only link (5, 5) is gone
-    g.put(4, 5, {3, 9});
-    g.put(3, 5, {7});
-    g.put(3, 4, {2, 9});
-    g.put(2, 4, {1, 9});
+    g.put(4, 5, {3, CELL_SHELL});
+    g.put(3, 5, {CELL_BOMB});
+    g.put(3, 4, {2, CELL_SHELL});
+    g.put(2, 4, {1, CELL_SHELL});
     auto fall = collectUnheld(*g, 2, 5);
     EXPECT_EQ(cells(fall), (Cells{{2, 4}, {3, 4}, {3, 5}, {4, 5}}));
     // With the link back, nothing falls, the bomb included.
-    g.put(5, 5, {6});
+    g.put(5, 5, {CELL_POISON});
     EXPECT_TRUE(collectUnheld(*g, 2, 5).empty());
 }
 
@@ -73,8 +73,8 @@ TEST(HoldTest, EmptyBoardAndCellsBelowMinRow) {
     EXPECT_TRUE(collectUnheld(*empty, 1000, -1).empty());
     Grid g;
     g.ceiling(3);
-    g.put(0, 4, {1, 9});  // below minRow: neither walked nor reported
-    g.put(2, 2, {1, 9});
+    g.put(0, 4, {1, CELL_SHELL});  // below minRow: neither walked nor reported
+    g.put(2, 2, {1, CELL_SHELL});
     EXPECT_TRUE(collectUnheld(*g, 2, 2).empty());
     EXPECT_EQ(cells(collectUnheld(*g, 0, 2)), (Cells{{0, 4}}));
 }
@@ -84,11 +84,11 @@ TEST(HoldTest, EmptyBoardAndCellsBelowMinRow) {
 TEST(HoldTest, WalkFromCeilingThroughAcceptedCellsOnly) {
     Grid g;
     g.ceiling(4);
-    g.put(3, 0, {6});     // poison under the ceiling
-    g.put(2, 0, {7});     // bomb under the poison
-    g.put(1, 0, {2, 9});  // a colour under the specials
-    g.put(3, 5, {1, 9});  // a colour under the ceiling
-    g.put(2, 5, {10});    // frozen under that colour
+    g.put(3, 0, {CELL_POISON});    // poison under the ceiling
+    g.put(2, 0, {CELL_BOMB});      // bomb under the poison
+    g.put(1, 0, {2, CELL_SHELL});  // a colour under the specials
+    g.put(3, 5, {1, CELL_SHELL});  // a colour under the ceiling
+    g.put(2, 5, {CELL_FROZEN});    // frozen under that colour
     auto specialsOnly = [](const tagBubble& cell) { return !isColourCode(cell.vecFlag.front()); };
     BoardMarks held;
     walkFromCeiling(*g, 0, 3, specialsOnly, held);
@@ -111,10 +111,10 @@ TEST(HoldTest, WalkFromCeilingThroughAcceptedCellsOnly) {
 
 TEST(Thaw, CrackedIceInTheMatchedSetTurnsToShellAndStays) {
     Grid g;
-    g.put(2, 1, {3, 9});
-    g.put(2, 2, {3, 8});
-    g.put(2, 3, {3, 9});
-    g.put(3, 2, {3, 8});
+    g.put(2, 1, {3, CELL_SHELL});
+    g.put(2, 2, {3, CELL_CRACKED_ICE});
+    g.put(2, 3, {3, CELL_SHELL});
+    g.put(3, 2, {3, CELL_CRACKED_ICE});
     auto entry = [&](int r, int c) {
         tagBubble b;
         b.nRow = r;
@@ -126,15 +126,16 @@ TEST(Thaw, CrackedIceInTheMatchedSetTurnsToShellAndStays) {
     std::vector<tagBubble> thawed = thawCrackedIce(*g, matched);
     EXPECT_EQ(cells(thawed), (Cells{{2, 2}, {3, 2}}));
     EXPECT_EQ(cells(matched), (Cells{{2, 1}, {2, 3}})) << "the plain ones are still cleared, in order";
-    EXPECT_EQ((*g)[2][2].vecFlag, (std::vector<int>{3, 9}));
-    EXPECT_EQ((*g)[3][2].vecFlag, (std::vector<int>{3, 9}));
-    EXPECT_EQ((*g)[2][1].vecFlag, (std::vector<int>{3, 9})) << "the grid of a cleared cell is not touched here";
+    EXPECT_EQ((*g)[2][2].vecFlag, (std::vector<int>{3, CELL_SHELL}));
+    EXPECT_EQ((*g)[3][2].vecFlag, (std::vector<int>{3, CELL_SHELL}));
+    EXPECT_EQ((*g)[2][1].vecFlag, (std::vector<int>{3, CELL_SHELL}))
+        << "the grid of a cleared cell is not touched here";
 
     // A stale entry off the grid still leaves the set, and the grid is left alone.
     tagBubble off;
     off.nRow = 60;
     off.nCol = 0;
-    off.vecFlag = {3, 8};
+    off.vecFlag = {3, CELL_CRACKED_ICE};
     std::vector<tagBubble> odd = {off};
     EXPECT_EQ(thawCrackedIce(*g, odd).size(), 1u);
     EXPECT_TRUE(odd.empty());
@@ -142,13 +143,13 @@ TEST(Thaw, CrackedIceInTheMatchedSetTurnsToShellAndStays) {
 
 TEST(ColourScan, LowestRowsFirstAndSpecialsSkipped) {
     Grid g;
-    g.put(1, 0, {7});
-    g.put(1, 1, {1, 9});
-    g.put(1, 2, {2, 9});
-    g.put(2, 0, {1, 9});
-    g.put(2, 1, {3, 13});
-    g.put(3, 0, {4, 9});
-    g.put(4, 0, {0, 9});  // fifth colour, never offered
+    g.put(1, 0, {CELL_BOMB});
+    g.put(1, 1, {1, CELL_SHELL});
+    g.put(1, 2, {2, CELL_SHELL});
+    g.put(2, 0, {1, CELL_SHELL});
+    g.put(2, 1, {3, CELL_COBWEB});
+    g.put(3, 0, {4, CELL_SHELL});
+    g.put(4, 0, {0, CELL_SHELL});  // fifth colour, never offered
     g.ceiling(5);
     int out[4];
     EXPECT_EQ(scanColourCandidates(*g, 1, 4, out), 4);
@@ -157,15 +158,15 @@ TEST(ColourScan, LowestRowsFirstAndSpecialsSkipped) {
     EXPECT_EQ(out[2], 3);
     EXPECT_EQ(out[3], 4);
     Grid specials;
-    specials.put(0, 0, {7});
-    specials.put(0, 1, {11});
+    specials.put(0, 0, {CELL_BOMB});
+    specials.put(0, 1, {CELL_NEEDLE});
     EXPECT_EQ(scanColourCandidates(*specials, 0, 0, out), 0);
     EXPECT_EQ(out[0], -1);
 }
 
 TEST(ScoreRules, ThresholdsBubbleValuesAndCombo) {
     Grid g;
-    for (int i = 0; i < 40; ++i) g.put(i / 8, i % 8, {1, 9});
+    for (int i = 0; i < 40; ++i) g.put(i / 8, i % 8, {1, CELL_SHELL});
     g.ceiling(5);
     StarThresholds t = calcStarThresholds(*g, 4);
     EXPECT_EQ(t.one, 10000);

@@ -43,27 +43,28 @@ bool logged(const Loaded& l, const std::string& part) {
 }  // namespace
 
 TEST(LevelFile, ReadsCellsInFileOrderAndRegistersCodes) {
-    Loaded l = load("<Level>" + node(0, 0, {1, 9}) + "<MinCol>1</MinCol><MaxCol>8</MaxCol>" +
-                    node(1, 2, {3, 10}) + node(3, 4, {7}) + node(1, 2, {5}) + "</Level>");
+    Loaded l = load("<Level>" + node(0, 0, {1, CELL_SHELL}) + "<MinCol>1</MinCol><MaxCol>8</MaxCol>" +
+                    node(1, 2, {3, CELL_FROZEN}) + node(3, 4, {CELL_BOMB}) + node(1, 2, {5}) + "</Level>");
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.minRow, 1);
     EXPECT_EQ(l.maxRow, 8);
     EXPECT_TRUE((l.grid)[0][0].vecFlag.empty()) << "a node before MaxCol is ignored";
-    EXPECT_EQ((l.grid)[1][2].vecFlag, (std::vector<int>{3, 10, 5})) << "listed twice: both, in order";
-    EXPECT_EQ((l.grid)[3][4].vecFlag, (std::vector<int>{7}));
+    EXPECT_EQ((l.grid)[1][2].vecFlag, (std::vector<int>{3, CELL_FROZEN, 5})) << "listed twice: both, in order";
+    EXPECT_EQ((l.grid)[3][4].vecFlag, (std::vector<int>{CELL_BOMB}));
     EXPECT_EQ(l.flags.size(), 4u);
-    EXPECT_EQ(l.flags[1], (std::vector<int>{1, 2, 10}));
+    EXPECT_EQ(l.flags[1], (std::vector<int>{1, 2, CELL_FROZEN}));
 }
 
 TEST(LevelFile, MissingElementsAndBrokenDocuments) {
-    Loaded noMin = load("<L>" + node(2, 2, {1, 9}) + "<MaxCol>5</MaxCol>" + node(3, 3, {2, 9}) + "</L>");
+    Loaded noMin =
+        load("<L>" + node(2, 2, {1, CELL_SHELL}) + "<MaxCol>5</MaxCol>" + node(3, 3, {2, CELL_SHELL}) + "</L>");
     EXPECT_TRUE(noMin.ok);
     EXPECT_EQ(noMin.minRow, -1);
     EXPECT_EQ(noMin.maxRow, -1);
     EXPECT_FALSE((noMin.grid)[2][2].vecFlag.empty()) << "every SpriteNode is read";
     EXPECT_FALSE((noMin.grid)[3][3].vecFlag.empty());
 
-    Loaded noMax = load("<L><MinCol>2</MinCol>" + node(2, 2, {1, 9}) + "</L>");
+    Loaded noMax = load("<L><MinCol>2</MinCol>" + node(2, 2, {1, CELL_SHELL}) + "</L>");
     EXPECT_TRUE(noMax.ok);
     EXPECT_EQ(noMax.minRow, 2);
     EXPECT_EQ(noMax.maxRow, -1);
@@ -78,19 +79,19 @@ TEST(LevelFile, MissingElementsAndBrokenDocuments) {
 TEST(LevelFile, OutOfRangeInputNeverLeavesTheGrid) {
     struct Case { const char* name; std::string body; const char* logPart; };
     const Case cases[] = {
-        {"row above 59", node(60, 0, {1, 9}), "outside the board"},
-        {"negative row", node(-1, 0, {1, 9}), "outside the board"},
-        {"column 9", node(2, 9, {1, 9}), "outside the board"},
-        {"column 8 of an odd row", node(3, 8, {1, 9}), "outside the board"},
-        {"negative column", node(2, -1, {1, 9}), "outside the board"},
+        {"row above 59", node(60, 0, {1, CELL_SHELL}), "outside the board"},
+        {"negative row", node(-1, 0, {1, CELL_SHELL}), "outside the board"},
+        {"column 9", node(2, 9, {1, CELL_SHELL}), "outside the board"},
+        {"column 8 of an odd row", node(3, 8, {1, CELL_SHELL}), "outside the board"},
+        {"negative column", node(2, -1, {1, CELL_SHELL}), "outside the board"},
         {"code 14", node(2, 2, {14}), "not a cell code"},
         {"negative code", node(2, 2, {-1}), "not a cell code"},
-        {"anchor code from the file", node(2, 2, {20}), "not a cell code"},
-        {"row above MaxCol", node(9, 2, {1, 9}), "above MaxCol"},
+        {"anchor code from the file", node(2, 2, {CELL_ANCHOR}), "not a cell code"},
+        {"row above MaxCol", node(9, 2, {1, CELL_SHELL}), "above MaxCol"},
         {"node without its three children", "<SpriteNode><R>1</R></SpriteNode>", "skipped"},
     };
     for (const Case& c : cases) {
-        Loaded l = load("<L><MinCol>0</MinCol><MaxCol>8</MaxCol>" + c.body + node(0, 1, {2, 9}) + "</L>");
+        Loaded l = load("<L><MinCol>0</MinCol><MaxCol>8</MaxCol>" + c.body + node(0, 1, {2, CELL_SHELL}) + "</L>");
         EXPECT_TRUE(l.ok) << c.name;
         EXPECT_TRUE(logged(l, c.logPart)) << c.name;
         int filled = 0;
@@ -101,19 +102,19 @@ TEST(LevelFile, OutOfRangeInputNeverLeavesTheGrid) {
     // A ceiling that would fall outside the grid rejects the whole level.
     for (int bad : {59, 70, -3}) {
         Loaded l = load("<L><MinCol>0</MinCol><MaxCol>" + std::to_string(bad) + "</MaxCol>" +
-                        node(0, 1, {2, 9}) + "</L>");
+                        node(0, 1, {2, CELL_SHELL}) + "</L>");
         EXPECT_FALSE(l.ok) << bad;
         EXPECT_TRUE(logged(l, "level rejected")) << bad;
         EXPECT_EQ(l.maxRow, -1);
         EXPECT_TRUE((l.grid)[0][1].vecFlag.empty());
     }
-    Loaded inverted = load("<L><MinCol>9</MinCol><MaxCol>4</MaxCol>" + node(2, 1, {2, 9}) + "</L>");
+    Loaded inverted = load("<L><MinCol>9</MinCol><MaxCol>4</MaxCol>" + node(2, 1, {2, CELL_SHELL}) + "</L>");
     EXPECT_TRUE(inverted.ok);
     EXPECT_EQ(inverted.minRow, -1);
     EXPECT_EQ(inverted.maxRow, 4);
     EXPECT_TRUE(logged(inverted, "MinCol ignored"));
     EXPECT_FALSE(inverted.grid[2][1].vecFlag.empty());
-    Loaded ok58 = load("<L><MinCol>0</MinCol><MaxCol>58</MaxCol>" + node(58, 1, {2, 9}) + "</L>");
+    Loaded ok58 = load("<L><MinCol>0</MinCol><MaxCol>58</MaxCol>" + node(58, 1, {2, CELL_SHELL}) + "</L>");
     EXPECT_TRUE(ok58.ok);
     EXPECT_EQ(ok58.maxRow, 58);
 }

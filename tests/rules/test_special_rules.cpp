@@ -40,17 +40,17 @@ TEST(SpecialRules, LandingReactionOrderAndPrecedence) {
         int slot;
     };
     const Case cases[] = {
-        {"nothing special around", Around().put(0, {2, 9}).put(3, {2, 13}), false, false, LANDING_NORMAL, -1},
-        {"a needle pops", Around().put(4, {11}), false, false, LANDING_NEEDLE, 4},
-        {"a needle under a colour counts by its top code", Around().put(2, {3, 11}), false, false, LANDING_NEEDLE, 2},
-        {"a match beats the needle", Around().put(4, {11}), true, false, LANDING_NORMAL, -1},
-        {"a match beats the swirl", Around().put(0, {12}), true, false, LANDING_NORMAL, -1},
-        {"the needle beats the swirl", Around().put(0, {12}).put(5, {11}), false, false, LANDING_NEEDLE, 5},
-        {"the first needle in slot order", Around().put(3, {11}).put(1, {11}), false, false, LANDING_NEEDLE, 1},
-        {"a swirl swallows", Around().put(3, {12}).put(5, {12}), false, false, LANDING_SWIRL, 3},
-        {"a needle without a sprite leaves it to the swirl", Around().put(1, {11}).put(4, {12}), false, true,
+        {"nothing special around", Around().put(0, {2, CELL_SHELL}).put(3, {2, CELL_COBWEB}), false, false, LANDING_NORMAL, -1},
+        {"a needle pops", Around().put(4, {CELL_NEEDLE}), false, false, LANDING_NEEDLE, 4},
+        {"a needle under a colour counts by its top code", Around().put(2, {3, CELL_NEEDLE}), false, false, LANDING_NEEDLE, 2},
+        {"a match beats the needle", Around().put(4, {CELL_NEEDLE}), true, false, LANDING_NORMAL, -1},
+        {"a match beats the swirl", Around().put(0, {CELL_SWIRL}), true, false, LANDING_NORMAL, -1},
+        {"the needle beats the swirl", Around().put(0, {CELL_SWIRL}).put(5, {CELL_NEEDLE}), false, false, LANDING_NEEDLE, 5},
+        {"the first needle in slot order", Around().put(3, {CELL_NEEDLE}).put(1, {CELL_NEEDLE}), false, false, LANDING_NEEDLE, 1},
+        {"a swirl swallows", Around().put(3, {CELL_SWIRL}).put(5, {CELL_SWIRL}), false, false, LANDING_SWIRL, 3},
+        {"a needle without a sprite leaves it to the swirl", Around().put(1, {CELL_NEEDLE}).put(4, {CELL_SWIRL}), false, true,
          LANDING_SWIRL, 4},
-        {"a swirl reacts without a sprite", Around().put(1, {12}), false, true, LANDING_SWIRL, 1},
+        {"a swirl reacts without a sprite", Around().put(1, {CELL_SWIRL}), false, true, LANDING_SWIRL, 1},
     };
     for (const Case& c : cases) {
         LandingOutcome got = c.spriteCheck ? landingReaction(c.around.slot, c.matched, noSprite)
@@ -64,10 +64,10 @@ TEST(SpecialRules, BombArmsOnlyOnAFirstCodeSeven) {
     struct Case { Around around; bool arms; };
     const Case cases[] = {
         {Around(), false},
-        {Around().put(5, {7}), true},
-        {Around().put(0, {2, 9}).put(2, {7}), true},
-        {Around().put(1, {3, 7}), false},  // a seven that is not the first code
-        {Around().put(1, {6}).put(3, {10}).put(4, {11}), false},
+        {Around().put(5, {CELL_BOMB}), true},
+        {Around().put(0, {2, CELL_SHELL}).put(2, {CELL_BOMB}), true},
+        {Around().put(1, {3, CELL_BOMB}), false},  // a seven that is not the first code
+        {Around().put(1, {CELL_POISON}).put(3, {CELL_FROZEN}).put(4, {CELL_NEEDLE}), false},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
         EXPECT_EQ(landingArmsBomb(cases[i].around.slot), cases[i].arms) << "case " << i;
@@ -75,13 +75,13 @@ TEST(SpecialRules, BombArmsOnlyOnAFirstCodeSeven) {
 
 TEST(SpecialRules, LandingNextToAFrozenBallCracksTheShell) {
     Grid g;
-    g.put(1, 4, {2, 9});
-    Around none = Around().put(2, {2, 13});
+    g.put(1, 4, {2, CELL_SHELL});
+    Around none = Around().put(2, {2, CELL_COBWEB});
     EXPECT_FALSE(freezeLandingCell(*g, 1, 4, none.slot));
-    EXPECT_EQ(g.at(1, 4), (Codes{2, 9}));
-    Around frozen = Around().put(0, {3, 9}).put(5, {10});
+    EXPECT_EQ(g.at(1, 4), (Codes{2, CELL_SHELL}));
+    Around frozen = Around().put(0, {3, CELL_SHELL}).put(5, {CELL_FROZEN});
     EXPECT_TRUE(freezeLandingCell(*g, 1, 4, frozen.slot));
-    EXPECT_EQ(g.at(1, 4), (Codes{2, 8}));
+    EXPECT_EQ(g.at(1, 4), (Codes{2, CELL_CRACKED_ICE}));
     EXPECT_FALSE(freezeLandingCell(*g, 1, 4, frozen.slot)) << "already cracked";
     EXPECT_FALSE(freezeLandingCell(*g, 1, 8, frozen.slot)) << "no cell (1, 8) on an odd row";
     EXPECT_FALSE(freezeLandingCell(*g, -1, 0, frozen.slot));
@@ -89,14 +89,14 @@ TEST(SpecialRules, LandingNextToAFrozenBallCracksTheShell) {
 
 TEST(SpecialRules, FrozenBallsCrackOnlyPlainBubblesOnceAtLevelStart) {
     Grid g;
-    g.put(2, 4, {10});
-    g.put(2, 6, {10});
-    g.put(2, 3, {2, 13});   // a web: left alone
-    g.put(3, 3, {3, 9});    // plain: cracks
-    g.put(3, 4, {11});      // a needle: left alone
-    g.put(2, 5, {1, 9});    // next to both balls: cracks once
-    g.put(1, 4, {0, 9, 9}); // three codes is not a plain bubble
-    g.put(3, 6, {4, 9});
+    g.put(2, 4, {CELL_FROZEN});
+    g.put(2, 6, {CELL_FROZEN});
+    g.put(2, 3, {2, CELL_COBWEB});             // a web: left alone
+    g.put(3, 3, {3, CELL_SHELL});              // plain: cracks
+    g.put(3, 4, {CELL_NEEDLE});                // a needle: left alone
+    g.put(2, 5, {1, CELL_SHELL});              // next to both balls: cracks once
+    g.put(1, 4, {0, CELL_SHELL, CELL_SHELL});  // three codes is not a plain bubble
+    g.put(3, 6, {4, CELL_SHELL});
     std::vector<tagFrozen> balls(2);
     balls[0].nRow = 2; balls[0].nCol = 4;
     balls[1].nRow = 2; balls[1].nCol = 6;
@@ -108,18 +108,18 @@ TEST(SpecialRules, FrozenBallsCrackOnlyPlainBubblesOnceAtLevelStart) {
     EXPECT_EQ(changed[0].nRow, 3); EXPECT_EQ(changed[0].nCol, 3);
     EXPECT_EQ(changed[1].nRow, 2); EXPECT_EQ(changed[1].nCol, 5);
     EXPECT_EQ(changed[2].nRow, 3); EXPECT_EQ(changed[2].nCol, 6);
-    EXPECT_EQ(g.at(3, 3), (Codes{3, 8}));
-    EXPECT_EQ(g.at(2, 5), (Codes{1, 8}));
-    EXPECT_EQ(g.at(3, 6), (Codes{4, 8}));
-    EXPECT_EQ(g.at(2, 3), (Codes{2, 13}));
-    EXPECT_EQ(g.at(3, 4), (Codes{11}));
-    EXPECT_EQ(g.at(1, 4), (Codes{0, 9, 9}));
+    EXPECT_EQ(g.at(3, 3), (Codes{3, CELL_CRACKED_ICE}));
+    EXPECT_EQ(g.at(2, 5), (Codes{1, CELL_CRACKED_ICE}));
+    EXPECT_EQ(g.at(3, 6), (Codes{4, CELL_CRACKED_ICE}));
+    EXPECT_EQ(g.at(2, 3), (Codes{2, CELL_COBWEB}));
+    EXPECT_EQ(g.at(3, 4), (Codes{CELL_NEEDLE}));
+    EXPECT_EQ(g.at(1, 4), (Codes{0, CELL_SHELL, CELL_SHELL}));
 }
 
 TEST(SpecialRules, LiveBombsAreRecordsWhoseCellHoldsAnything) {
     Grid g;
-    g.put(2, 4, {7});
-    g.put(3, 1, {2, 9});  // the bomb fell, a bubble landed there since: still counts
+    g.put(2, 4, {CELL_BOMB});
+    g.put(3, 1, {2, CELL_SHELL});  // the bomb fell, a bubble landed there since: still counts
     std::vector<tagBomb> bombs(4);
     bombs[0].nRow = 2; bombs[0].nCol = 4;
     bombs[1].nRow = 3; bombs[1].nCol = 1;

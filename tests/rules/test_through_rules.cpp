@@ -9,7 +9,7 @@ struct Grid {
     struct Box { BubbleGrid cells; };
     std::unique_ptr<Box> box{new Box};
     BubbleGrid& operator*() { return box->cells; }
-    void put(int r, int c) { box->cells[r][c].vecFlag = {1, 9}; }
+    void put(int r, int c) { box->cells[r][c].vecFlag = {1, CELL_SHELL}; }
 };
 typedef std::vector<std::pair<int, int>> Cells;
 

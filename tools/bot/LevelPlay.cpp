@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include "Base64.h"
+#include "BoardGeometry.h"
 #include "BoardRules.h"
 #include "BotTrace.h"
 #include "BubbleSprite.h"
@@ -24,7 +25,6 @@
 #include "LevelCopy.h"
 #include "LevelCopyRecord.h"
 #include "ShotRules.h"
-#include "ShotRules.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
 #include "engine/EngineReset.h"
@@ -35,7 +35,6 @@
 
 namespace {
 
-const float kPixelsPerMetre = 32.f;
 // The shot leaves when the launcher's get-ready animation has run (5 frames of
 // 0.04 s) after the touch: about 13 frames after the finger went down.
 const int kDefaultFireDelay = 15;

@@ -17,7 +17,6 @@
 
 namespace {
 
-const float kPixelsPerMetre = 32.f;
 const float kFrame = 1.f / 60.f;
 const float kWallLeftX = 27.5f;    // wall edge x 10 plus the shot's radius 17.5
 const float kWallRightX = 512.5f;  // x 530 minus 17.5

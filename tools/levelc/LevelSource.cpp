@@ -63,6 +63,13 @@ std::vector<std::string> splitWords(const std::string& line) {
 // form feed is blank, not a header line without words).
 const char kSpace[] = " \t\n\v\f\r";
 
+// "Forest, Desert, ..." in play order, for the message that rejects another name.
+std::string storyList() {
+    std::string list;
+    for (int story = 1; story <= STORY_COUNT; ++story) list += (story > 1 ? ", " : "") + std::string(storyName(story));
+    return list;
+}
+
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(kSpace);
     if (a == std::string::npos) return "";
@@ -155,7 +162,7 @@ void Parser::headerLine(int lineNo, const std::string& line) {
         m_storyLine = lineNo;
         m_board.story = rest;
         if (storyNumber(rest) == 0)
-            error(lineNo, "unknown story \"" + rest + "\" (Forest, Desert, Icemount, Swamp, Ocean, Volcano)");
+            error(lineNo, "unknown story \"" + rest + "\" (" + storyList() + ")");
     } else if (key == "level") {
         m_levelLine = lineNo;
         if (!parseInt(rest, m_board.level) || m_board.level < 1 || m_board.level > 25)

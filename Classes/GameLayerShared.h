@@ -1,0 +1,20 @@
+// What the gameplay scene's sources (GameLayer*.cpp) share besides the class:
+// the sound and frame-animation helpers, and the conversions between design
+// pixels and the physics world's metres.
+#pragma once
+#include <vector>
+#include <box2d/box2d.h>
+#include "BoardGeometry.h"
+#include "GameEffects.h"
+#include "engine/Types.h"
+
+inline b2Vec2 toMetres(const engine::Vec2& p) { return b2Vec2(p.x / kPixelsPerMetre, p.y / kPixelsPerMetre); }
+inline engine::Vec2 toPixels(const b2Vec2& p) { return engine::Vec2(p.x * kPixelsPerMetre, p.y * kPixelsPerMetre); }
+
+// The window's size, or the 540 x 960 design size while there is no window
+// (tools and tests that build the scene without one).
+engine::Size windowSize();
+
+// Moves the codes of cell (row, col) into `same` as one entry and empties the
+// cell; its sprite and body leave later through the removal pipeline.
+void takeCell(BubbleGrid& grid, int row, int col, std::vector<tagBubble>& same);
