@@ -34,7 +34,7 @@ Picture readBack(HeadlessHost& host) {
 }
 
 // A launched scene after `frames`, or once `until` holds and `after` frames more.
-Picture launched(const LaunchOptions& launch, int frames, const std::function<bool()>& until = nullptr,
+Picture launched(const LaunchOptions& launch, int frames, const std::function<bool(HeadlessHost&)>& until = nullptr,
                  int after = 0) {
     gametest::resetAll();
     engine::setRandOverride([] { return 1; });
@@ -50,7 +50,7 @@ Picture launched(const LaunchOptions& launch, int frames, const std::function<bo
             registerSceneFactory("showcase", [](const LaunchOptions&) { return ShowcaseScene::scene(); });
             host.launch(launch);
             host.step(frames);
-            for (int i = 0; until && !until() && i < 4000; ++i) host.step(1);
+            for (int i = 0; until && !until(host) && i < 4000; ++i) host.step(1);
             host.step(after);
             p = readBack(host);
         }
@@ -84,11 +84,9 @@ const std::vector<Screen>& screens() {
         {"game", [] { return launched({"game", 1, 1}, 420); }},
         {"red_line",
          [] {
+             // The warning's two half-screen flashes fill the window twice over.
              return launched({"game", 1, 1}, 60,
-                             [] {
-                                 GameLayer* layer = GameLayer::findIn(gametest::runningScene());
-                                 return layer && layer->getWarningFlashes() > 0;
-                             },
+                             [](HeadlessHost& host) { return host.renderer()->getFilledPixels() > 2 * 540 * 960; },
                              24);
          }},
         {"victory", [] { return dialog([] { return VictoryDialog::create(5, 3, e_GamePattern_Story); }, 480, 130); }},

@@ -151,8 +151,9 @@ Result runScenario(const Scenario& sc, const Options& opt) {
     GameLayer* layer = GameLayer::findIn(scene);
     host.runScene(scene);
     for (int i = 0; i < 400 && !layer->isGameRunning(); ++i) host.step(1);
-    // The costliest state in play: the board low enough for the warning's flashes.
-    for (int i = 0; sc.redLine && i < 6000 && layer->getWarningFlashes() == 0; ++i) host.step(1);
+    // The costliest state in play: the board low enough for the warning's two
+    // half-screen flashes, seen as frames that fill the window twice over.
+    for (int i = 0; sc.redLine && i < 6000 && host.renderer()->getFilledPixels() < 2 * 540 * 960; ++i) host.step(1);
 
     Result r;
     for (int row = 0; row < BOARD_ROWS; ++row)

@@ -182,7 +182,7 @@ bool QuadRaster::setSampling(const Poly& p, const SoftTexture& tex, int& ox, int
     ft.m[2][0] = 0, ft.m[2][1] = 0, ft.m[2][2] = 1;
     // Nearest sampling: pixman takes the lower texel on a texel boundary, GL the upper.
     if (!tex.smooth) ft.m[0][2] += 1.0 / 65536, ft.m[1][2] += 1.0 / 65536;
-    pixman_transform t;
+    pixman_transform& t = m_tMap;
     if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return false;
     for (pixman_image_t* view : {tex.image, tex.colourView}) {
         pixman_image_set_transform(view, &t);
@@ -209,6 +209,12 @@ void QuadRaster::sampleToScratch(const Poly& p, const SoftTexture& tex, const Pi
                 }
         return;
     }
+    sampleInto(p, tex, box, withColour, ox, oy, m_pScratch);
+}
+
+// The texture, its map already set, sampled over `box` into `dst` from (0, 0).
+void QuadRaster::sampleInto(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour, int ox,
+                            int oy, pixman_image_t* dst) {
     pixman_image_t* mask = nullptr;
     if (withColour) {
         // Each channel times its own: a component-alpha mask of the colour.
@@ -217,7 +223,8 @@ void QuadRaster::sampleToScratch(const Poly& p, const SoftTexture& tex, const Pi
         mask = pixman_image_create_solid_fill(&c);
         pixman_image_set_component_alpha(mask, 1);
     }
-    pixman_image_composite32(PIXMAN_OP_SRC, tex.image, mask, m_pScratch, box.x0 - ox, box.y0 - oy, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, tex.image, mask, dst, box.x0 - ox, box.y0 - oy, 0, 0, 0, 0,
+                             box.x1 - box.x0, box.y1 - box.y0);
     if (mask) pixman_image_unref(mask);
 }
 
@@ -260,13 +267,28 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     const bool white = p.colour[0] == 255 && p.colour[1] == 255 && p.colour[2] == 255 && p.colour[3] == 255;
     // Sampled first on its own (pixman's quick scaling paths), then blended
-    // from the scratch picture: one pass of bilinear sampling, not two.
+    // from that picture: one pass of bilinear sampling, not two, and none at
+    // all for a part sampled alike before.
     int sx = 0, sy = 0, ox = 0, oy = 0;
     pixman_image_t *alphaView = nullptr, *colourView = nullptr;
     if (white && !through && setSampling(p, *tex, ox, oy)) {
         alphaView = tex->image;
         sx = box.x0 - ox;
         sy = box.y0 - oy;
+    } else if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy)) {
+        SampleCache::Key key;
+        key.texture = tex->generation;
+        for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
+        key.x = box.x0 - ox, key.y = box.y0 - oy, key.w = w, key.h = h;
+        key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
+        key.smooth = tex->smooth;
+        const SampleCache::Picture* pic = m_tCache.find(key);
+        if (!pic) {
+            pic = m_tCache.insert(key);
+            sampleInto(p, *tex, box, !white, ox, oy, pic->alpha);
+        }
+        alphaView = pic->alpha;
+        colourView = pic->colour;
     } else {
         sampleToScratch(p, *tex, box, !white);  // may make the scratch pictures anew
         alphaView = m_pScratch;

@@ -9,6 +9,7 @@
 #include <vector>
 #include "../FrameDamage.h"
 #include "../Renderer.h"
+#include "SampleCache.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct SoftTexture {
     pixman_image_t* colourView = nullptr;  // the same texels as x8r8g8b8: alpha taken as 1
     int width = 0, height = 0;
     bool smooth = true;
+    uint64_t generation = 0;  // unique per upload in this process
 };
 
 // Rows top first, ARGB words; the pixman image wraps the same memory.
@@ -62,10 +64,14 @@ private:
     void composite(Canvas& canvas, const Poly& p, const SoftTexture* tex, int kind, const PixelRect& box,
                    bool clipToSpans);
     void ensureScratch(int w, int h);
+    void sampleInto(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour, int ox, int oy,
+                    pixman_image_t* dst);
     void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
 
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
+    pixman_transform m_tMap;  // the last map setSampling set
+    SampleCache m_tCache;
     std::vector<Span> m_vSpans;
     std::vector<uint32_t> m_vScratch;
     std::vector<pixman_box32_t> m_vBoxes;

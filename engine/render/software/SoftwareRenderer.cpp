@@ -243,6 +243,8 @@ void SoftwareRenderer::uploadTexture(unsigned int handle, int width, int height,
 }
 
 void SoftwareRenderer::makeViews(SoftTexture& tex) {
+    static uint64_t s_uUploads = 0;
+    tex.generation = ++s_uUploads;  // what the sample cache knows this upload by
     uint32_t* bits = tex.texels.data();
     tex.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, tex.width, tex.height, bits, tex.width * 4);
     tex.colourView = pixman_image_create_bits(PIXMAN_x8r8g8b8, tex.width, tex.height, bits, tex.width * 4);
