@@ -2,8 +2,9 @@
 // the page reaches the title screen; taps walk title -> story -> level -> game
 // and fire real shots; a level's last frame matches the native headless
 // screenshot of the same level and clock; what a level saved survives a reload
-// and a browser restart; a lost WebGL context comes back; and no page or
-// console errors on the way. Prints "N passed, N failed"; exits 1 on a failure.
+// and a browser restart; a lost WebGL context comes back; frames that change
+// nothing issue no draws (the GPU process's CPU over idle play is a figure);
+// and no page or console errors on the way. Prints "N passed, N failed"; exits 1 on a failure.
 //
 //   node web_test.js --web DIR --native BIN --assets DIR [--chromium PATH] [--shots DIR]
 'use strict';
@@ -13,6 +14,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('./static_server');
+const { gpuProcessTicks } = require('./gpu_process');
 
 const kClock = 1700000000;
 const kLevelFrames = 240;
@@ -436,6 +438,45 @@ async function main() {
     await p.screenshot({ path: path.join(shots, 'web_wide_title.png') });
     await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
     await wide.close();
+  });
+
+  await check('frames that change nothing draw nothing; a selection screen draws only its turning sun', async () => {
+    const own = await chromium.launch({ executablePath: opts.chromium, headless: true, args: kChromiumArgs });
+    const p = await (await own.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 })).newPage();
+    watch(p, 'rest');
+    const counts = () => p.evaluate(() => ({ draws: Module.baDraws || 0, drawn: Module.baDrawnFrames || 0,
+      frames: Module.baFrames || 0, idleDraws: Module.baDrawsInUndrawnFrames || 0 }));
+    const over = async (ms) => {
+      const a = await counts();
+      await p.waitForTimeout(ms);
+      const b = await counts();
+      return { draws: b.draws - a.draws, drawn: b.drawn - a.drawn, frames: b.frames - a.frames,
+        idleDraws: b.idleDraws - a.idleDraws };
+    };
+    // Story and level selection at rest: only the sun turns (10 degrees a second),
+    // so each frame draws the few quads over it, never the whole screen again.
+    for (const [query, code] of [['?scene=story&story=1&audio=0', 2], ['?scene=level&story=1&audio=0', 3]]) {
+      await p.goto(server.url + query);
+      await waitForEvent(p, code, 40000);
+      await p.waitForTimeout(3000);  // the screen's entrance is over
+      const rest = await over(2000);
+      const perFrame = rest.frames ? rest.draws / rest.frames : 0;
+      figures[`drawsPerFrameAtRest ${query.split('&')[0]}`] = Number(perFrame.toFixed(2));
+      expect(rest.frames > 0 && perFrame <= 6, `${query}: ${rest.draws} draws in ${rest.frames} frames at rest`);
+      expect(rest.idleDraws === 0, `${query}: ${rest.idleDraws} draws in frames that changed nothing`);
+    }
+    // Idle play: frames the board and its bubbles leave as they were issue no GL call.
+    await p.goto(`${server.url}?scene=game&story=1&level=1&audio=0`);
+    await waitForEvent(p, 4, 40000);
+    await p.waitForTimeout(5000);
+    const gpu = gpuProcessTicks(own.process().pid);
+    const idle = await over(10000);
+    const ticks = gpuProcessTicks(own.process().pid) - gpu;
+    figures.idlePlayIn10s = idle;
+    figures.gpuProcessCpuSecondsIn10sIdle = gpu >= 0 ? Number((ticks / 100).toFixed(2)) : 'n/a';
+    expect(idle.frames > idle.drawn && idle.idleDraws === 0,
+        `${idle.drawn} of ${idle.frames} frames drawn, ${idle.idleDraws} draws in frames that changed nothing`);
+    await own.close();
   });
 
   await check('no page errors and no console errors', async () => {

@@ -163,6 +163,7 @@ void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
 // exactly as when drawn whole. False when pixman's 16.16 fixed point cannot
 // hold it (a quad shrunk to a few pixels, or stretched past that range).
 bool QuadRaster::setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy) {
+    m_bTranslation = false;
     ox = (int)std::max(-1e6, std::min(1e6, std::floor(p.x[0])));
     oy = (int)std::max(-1e6, std::min(1e6, std::floor(p.y[0])));
     const double u0 = p.u[0] + p.u[1] * ox + p.u[2] * oy, v0 = p.v[0] + p.v[1] * ox + p.v[2] * oy;
@@ -180,10 +181,30 @@ bool QuadRaster::setSampling(const Poly& p, const SoftTexture& tex, int& ox, int
     ft.m[0][0] = p.u[1], ft.m[0][1] = p.u[2], ft.m[0][2] = u0;
     ft.m[1][0] = p.v[1], ft.m[1][1] = p.v[2], ft.m[1][2] = v0;
     ft.m[2][0] = 0, ft.m[2][1] = 0, ft.m[2][2] = 1;
-    // Nearest sampling: pixman takes the lower texel on a texel boundary, GL the upper.
-    if (!tex.smooth) ft.m[0][2] += 1.0 / 65536, ft.m[1][2] += 1.0 / 65536;
     pixman_transform& t = m_tMap;
     if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return false;
+    // One texel per pixel, texel centres on pixel centres (a sprite on whole
+    // pixels), as pixman's own fixed point has it: no map at all, so pixman
+    // copies rows instead of sampling, with the very same texels.
+    const pixman_fixed_t one = pixman_fixed_1;
+    if (t.matrix[0][0] == one && t.matrix[0][1] == 0 && t.matrix[1][0] == 0 && t.matrix[1][1] == one &&
+        (t.matrix[0][2] & 0xffff) == 0 && (t.matrix[1][2] & 0xffff) == 0) {
+        for (pixman_image_t* view : {tex.image, tex.colourView}) {
+            pixman_image_set_transform(view, nullptr);
+            pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
+        }
+        // src_x = box.x0 - ox then reads texel x + (u0 - ox) for pixel x.
+        ox -= pixman_fixed_to_int(t.matrix[0][2]);
+        oy -= pixman_fixed_to_int(t.matrix[1][2]);
+        m_bTranslation = true;
+        return true;
+    }
+    // Nearest sampling: pixman takes the lower texel on a texel boundary, GL the upper.
+    if (!tex.smooth) {
+        ft.m[0][2] += 1.0 / 65536, ft.m[1][2] += 1.0 / 65536;
+        if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return false;
+    }
     for (pixman_image_t* view : {tex.image, tex.colourView}) {
         pixman_image_set_transform(view, &t);
         pixman_image_set_filter(view, tex.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -271,11 +292,16 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
     // all for a part sampled alike before.
     int sx = 0, sy = 0, ox = 0, oy = 0;
     pixman_image_t *alphaView = nullptr, *colourView = nullptr;
-    if (white && !through && setSampling(p, *tex, ox, oy)) {
+    if (white && setSampling(p, *tex, ox, oy) && (!through || m_bTranslation)) {
+        // Texels as they are: the texture's own views.
         alphaView = tex->image;
+        colourView = tex->colourView;
         sx = box.x0 - ox;
         sy = box.y0 - oy;
-    } else if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy)) {
+    } else if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy) &&
+               m_tMap.matrix[0][1] == 0 && m_tMap.matrix[1][0] == 0) {
+        // Upright parts only: a turning picture (the sun) comes at a new angle
+        // every frame and would only push the others out.
         SampleCache::Key key;
         key.texture = tex->generation;
         for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];

@@ -70,7 +70,8 @@ private:
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
 
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
-    pixman_transform m_tMap;  // the last map setSampling set
+    pixman_transform m_tMap;     // the last map setSampling set
+    bool m_bTranslation = false;  // ... was a copy by whole texels
     SampleCache m_tCache;
     std::vector<Span> m_vSpans;
     std::vector<uint32_t> m_vScratch;
