@@ -140,12 +140,14 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene) {
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
-    m_tColor = color;
-    return TransitionScene::initWithDuration(duration, scene);
+    if (!TransitionScene::initWithDuration(duration, scene)) return false;
+    setColor(color);
+    return true;
 }
 
 void TransitionFade::startEffect() {
-    m_pCurtain = LayerColor::create(Color4B(m_tColor.r, m_tColor.g, m_tColor.b, 0));
+    const Color3B& color = getColor();
+    m_pCurtain = LayerColor::create(Color4B(color.r, color.g, color.b, 0));
     if (!m_pCurtain || m_fDuration <= 0.f) {
         finish();
         return;

@@ -57,7 +57,7 @@ protected:
     void onExit() override;
 
 private:
-    Color3B m_tColor = Color3B::BLACK;
+    // The curtain's colour is the node's own (getColor()), set at init.
     class LayerColor* m_pCurtain = nullptr;  // own child, drawn above both scenes
 };
 

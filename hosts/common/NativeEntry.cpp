@@ -3,8 +3,8 @@
 #include "common/NativeEntry.h"
 #include <memory>
 #include "AppDelegate.h"
+#include "GameReset.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/NotificationCenter.h"
 #include "engine/render/GLResources.h"
 #include "engine/render/Renderer.h"
@@ -53,8 +53,9 @@ void nativeInit(int width, int height) {
 void startApplication() { launch(nullptr); }
 
 void nativeShutdown() {
-    // Scenes go before the delegate, as when the process ends.
-    resetEngine();
+    // The whole run goes back to its state at load, scenes before the delegate,
+    // as when the process ends.
+    resetApplication();
     delegateSlot().reset();
 }
 

@@ -19,7 +19,8 @@ void nativeInit(int width, int height);
 // is the one the launch options name. On the GL view the director already has
 // (hosts that attach their own view before launching).
 void startApplication();
-// Ends the run: the delegate goes and the engine is back to its state at load.
+// Ends the run: the delegate goes and the game and the engine are back to their
+// state at load (resetApplication).
 void nativeShutdown();
 AppDelegate* getAppDelegate();
 

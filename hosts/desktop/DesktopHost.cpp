@@ -8,7 +8,7 @@
 #include "common/AppScenes.h"
 #include "common/InputDelivery.h"
 #include "common/NativeEntry.h"
-#include "common/SdlGLContext.h"
+#include "sdl/SdlGLContext.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
@@ -33,8 +33,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : m_tOptions(options) { 
 DesktopHost::~DesktopHost() {
     // Textures still cached must not keep names of this context.
     if (m_pRenderer) invalidateAllGLResources();
-    // The end of the process: the engine back to its state at load. The mixer
-    // closes its audio device before SDL goes.
+    // The end of the process: the game and the engine back to their state at
+    // load. The mixer closes its audio device before SDL goes.
     nativeShutdown();
     AudioEngine::end();
     setGLContextAvailable(false);

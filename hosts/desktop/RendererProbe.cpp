@@ -1,6 +1,5 @@
 // The renderer decision: the child-process probe of the GL driver and its cache.
 #include "desktop/RendererProbe.h"
-#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include "common/SdlGLContext.h"
+#include "sdl/SdlGLContext.h"
 #include "engine/Log.h"
 
 extern char** environ;
@@ -153,7 +152,11 @@ int runGLProbe() {
         SDL_Quit();
         return 1;
     }
-    const GLubyte* name = glGetString(GL_RENDERER);
+    // Through SDL's loader: GL itself is the renderer's business (engine/render).
+    using GetStringFn = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGLRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGLRenderer) : nullptr;
     std::printf("gl-renderer %s\n", name ? reinterpret_cast<const char*>(name) : "unknown");
     std::fflush(stdout);
     context.close();

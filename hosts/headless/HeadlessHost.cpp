@@ -6,7 +6,7 @@
 #include "common/AppScenes.h"
 #include "common/InputDelivery.h"
 #include "common/NativeEntry.h"
-#include "common/SdlGLContext.h"
+#include "sdl/SdlGLContext.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -78,9 +78,9 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options)
 HeadlessHost::~HeadlessHost() {
     // Textures still cached must not keep names of this context.
     if (m_bGL) invalidateAllGLResources();
-    // The end of a run, as a killed process: the engine back to its state at
-    // load. What was not flushed is lost, the sound ends, and the next host reads
-    // the settings store of its own writable directory afresh.
+    // The end of a run, as a killed process: the game and the engine back to
+    // their state at load. What was not flushed is lost, the sound ends, and the
+    // next host reads the settings store of its own writable directory afresh.
     // The engine's reset also ends the sound, drops the settings store and
     // uninstalls the renderer.
     nativeShutdown();

@@ -138,6 +138,30 @@ TEST_F(CoreTest, FadeTransitionCallsInOrderAndFinishesAfterTheFade) {
 
 // A second scene change while a fade runs (two dialogs' buttons in one frame, a
 // key and a button): the half-shown scene must leave the stage like any other.
+// The fade's colour is the node's own: what getColor() gives is what the curtain shows.
+TEST_F(CoreTest, FadeColourIsTheTransitionsColourAndTheCurtains) {
+    runScene();
+    struct Case {
+        bool given;
+        Color3B color;
+    } cases[] = {{false, Color3B::BLACK}, {true, Color3B(200, 40, 10)}, {true, Color3B::WHITE}};
+    for (const Case& c : cases) {
+        TransitionFade* fade = c.given ? TransitionFade::create(1.f, Scene::create(), c.color)
+                                       : TransitionFade::create(1.f, Scene::create());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->getColor(), c.color);
+        m_pDirector->replaceScene(fade);
+        frames(2);
+        const LayerColor* curtain = nullptr;
+        for (Node* child : fade->getChildren())
+            if (auto* layer = dynamic_cast<LayerColor*>(child)) curtain = layer;
+        ASSERT_NE(curtain, nullptr);
+        EXPECT_EQ(curtain->getColor(), c.color);
+        EXPECT_EQ(fade->getColor(), c.color);
+        frames(70);
+    }
+}
+
 TEST_F(CoreTest, AFadeReplacedMidWayLeavesNoSceneOnStage) {
     struct Case { const char* name; bool fadeAgain; int after; const char* expected; };
     const Case cases[] = {

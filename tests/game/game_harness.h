@@ -24,7 +24,6 @@
 #include "StoryNames.h"
 #include "XmlManager.h"
 #include "game_test_layer.h"
-#include "engine/EngineReset.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -56,8 +55,7 @@ inline void writeFile(const std::string& path, const std::string& text) {
 // Every piece of game and engine state back to its state at load, so no run sees
 // what the one before it left.
 inline void resetAll() {
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
 }
 
 // Places `xml` in `dataDir` as the decoded copy of <story>_<level>, recorded as made

@@ -10,7 +10,6 @@
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -47,8 +46,7 @@ struct ButtonStage {
     Scene* scene = nullptr;
 
     explicit ButtonStage(bool tapOnly, bool separateSelected = false) {
-        resetGameState();
-        resetEngine();
+        resetApplication();
         HeadlessOptions options;
         options.assetsDir = BA_TEST_ASSETS;
         host.reset(new HeadlessHost(options));
@@ -66,8 +64,7 @@ struct ButtonStage {
     }
     ~ButtonStage() {
         host.reset();
-        resetGameState();
-        resetEngine();
+        resetApplication();
     }
     NullAudioBackend* audio() const { return AudioEngine::getInstance()->getNullBackend(); }
     int clicks() const { return audio()->countOf("playEffect", kClick); }

@@ -10,7 +10,6 @@
 #include <string>
 #include "GameReset.h"
 #include "XmlManager.h"
-#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -46,8 +45,7 @@ std::string replaceAfter(std::string text, const std::string& anchor, int nth, c
 class ProgressStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameState();
-        engine::resetEngine();
+        resetApplication();
         char tmpl[] = "/tmp/bubble-ark-progress-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = std::string(tmpl) + "/";
@@ -56,8 +54,7 @@ protected:
         xml = XmlManager::shareXmlManager();
     }
     void TearDown() override {
-        resetGameState();
-        engine::resetEngine();
+        resetApplication();
         std::string cmd = "rm -rf '" + dir + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }

@@ -14,7 +14,6 @@
 #include "StartLayer.h"
 #include "XmlManager.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Transition.h"
@@ -79,8 +78,7 @@ struct SelectStage {
     std::vector<std::pair<int, std::string>> events;
 
     SelectStage(const std::string& stories, const std::string& levels, bool withGL = false) {
-        resetGameState();
-        engine::resetEngine();
+        resetApplication();
         char tmpl[] = "/tmp/bubble-ark-sel-XXXXXX";
         char* dir = mkdtemp(tmpl);
         dataDir = dir ? std::string(dir) + "/" : std::string("/tmp/");
@@ -99,8 +97,7 @@ struct SelectStage {
         StartLayer::setNotifyObserver(nullptr);
         host.reset();
         engine::clearRandOverride();
-        resetGameState();
-        engine::resetEngine();
+        resetApplication();
     }
 
     // Runs `scene` and returns its first child of type T (the screen's layer).

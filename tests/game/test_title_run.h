@@ -14,7 +14,6 @@
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -60,8 +59,7 @@ struct TitleRun {
     // open = false: the caller opens the title scene itself (after setting onSave).
     TitleRun(const std::string& dir, time_t now, bool reward = true, bool withGL = false, bool open = true)
         : dataDir(dir) {
-        resetGameState();
-        engine::resetEngine();
+        resetApplication();
         pinnedNow() = now;
         engine::setTimeOverride([] { return pinnedNow(); });
         StartLayer::setUserDataSaver([this](UserDataSaver saver) {
@@ -83,8 +81,7 @@ struct TitleRun {
         host.reset();
         StartLayer::setUserDataSaver(nullptr);
         engine::clearTimeOverride();
-        resetGameState();
-        engine::resetEngine();
+        resetApplication();
     }
 
     bool hasGL() const { return host && host->hasGL(); }

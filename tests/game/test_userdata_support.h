@@ -12,7 +12,6 @@
 #include "GameGlobals.h"
 #include "GameReset.h"
 #include "UserData.h"
-#include "engine/EngineReset.h"
 #include "engine/FileUtils.h"
 #include "game_harness.h"
 
@@ -101,11 +100,7 @@ protected:
         resetGameGlobals();
         resetUserDataState();
     }
-    static void reset() {
-        resetGameState();
-        resetUserDataState();
-        engine::resetEngine();
-    }
+    static void reset() { resetApplication(); }
     std::string dir, db;
 };
 

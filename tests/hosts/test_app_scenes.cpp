@@ -18,7 +18,6 @@
 #include "common/NativeEntry.h"
 #include "common/StateDump.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "headless/HeadlessHost.h"
@@ -30,16 +29,14 @@ namespace {
 class AppScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameState();
-        resetEngine();
+        resetApplication();
         options.assetsDir = BA_TEST_ASSETS;
         options.dataDir = dir / "data";
     }
     void TearDown() override {
         registerSceneFactory("probe", SceneFactory());
         setLaunchOptions(LaunchOptions());
-        resetGameState();
-        resetEngine();
+        resetApplication();
     }
     TempDir dir;
     HeadlessOptions options;

@@ -96,19 +96,31 @@ TEST_F(CommandLine, HeadlessRunWritesScreenshot) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 
+// The number after "key": in a dump; -1 when the key is missing.
+long dumpNumber(const std::string& dump, const std::string& key) {
+    size_t at = dump.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::strtol(dump.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
 TEST_F(CommandLine, PinnedClockMakesAScriptedGameRepeat) {
     // Two shots on the first level; the launcher's colours come from clock-seeded draws.
     writeText(dir / "shots.txt", "200 down 200 700\n215 up 200 700\n330 down 340 700\n345 up 340 700\n");
-    std::string dumps[2];
-    for (int i = 0; i < 2; ++i) {
+    writeText(dir / "none.txt", "# no input\n");
+    std::string dumps[3];
+    const char* scripts[3] = {"shots.txt", "shots.txt", "none.txt"};
+    for (int i = 0; i < 3; ++i) {
         std::string dump = dir / ("dump" + std::to_string(i) + ".json");
         Result r = run("--headless --scene game --story 1 --level 1 --frames 480 --clock 1700000000 --input " +
-                       dir / "shots.txt" + " --dump " + dump + " --data-dir " + dir / ("data" + std::to_string(i)));
+                       dir / scripts[i] + " --dump " + dump + " --data-dir " + dir / ("data" + std::to_string(i)));
         ASSERT_EQ(r.code, 0) << r.output;
         dumps[i] = readText(dump);
         ASSERT_NE(dumps[i].find("\"cells\""), std::string::npos) << dumps[i];
     }
     EXPECT_EQ(dumps[0], dumps[1]);
+    // The script's two shots were fired: the counter is two below the unplayed level's.
+    long untouched = dumpNumber(dumps[2], "shotsLeft");
+    ASSERT_GT(untouched, 2) << dumps[2];
+    EXPECT_EQ(dumpNumber(dumps[0], "shotsLeft"), untouched - 2) << dumps[0];
 }
 
 // --frame-interval stretches the virtual frame: the back key's pause lands at

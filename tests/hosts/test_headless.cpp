@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <set>
+#include "GameReset.h"
 #include "HostTestUtil.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -20,13 +20,13 @@ namespace {
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
+        resetApplication();
         registerShowcaseScene();
         options.dataDir = dir / "data";
     }
     void TearDown() override {
         ShowcaseScene::setLogTouches(false);
-        resetEngine();
+        resetApplication();
     }
     TempDir dir;
     HeadlessOptions options;

@@ -10,7 +10,6 @@
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
 #include "engine/Director.h"
-#include "engine/EngineReset.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
@@ -23,8 +22,7 @@ namespace {
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameState();
-        resetEngine();
+        resetApplication();
         registerShowcaseScene();
         mkdir((assets / "music").c_str(), 0755);
         writeText(assets / "music/Music_Back.ogg", "x");
@@ -32,8 +30,7 @@ protected:
         options.dataDir = assets / "data";
     }
     void TearDown() override {
-        resetGameState();
-        resetEngine();
+        resetApplication();
     }
     TempDir assets;
     HeadlessOptions options;

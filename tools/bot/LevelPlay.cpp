@@ -27,7 +27,6 @@
 #include "ShotRules.h"
 #include "StoryNames.h"
 #include "XmlManager.h"
-#include "engine/EngineReset.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -372,8 +371,7 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
     result.setting = options.setting;
     result.seed = options.seed;
     double cpu0 = cpuSeconds();
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
     std::string dataDir = makeDataDir();
     placeLevel(dataDir, options.assetsDir, source);
     {
@@ -405,8 +403,7 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         }
         engine::clearTimeOverride();
     }
-    resetGameState();
-    engine::resetEngine();
+    resetApplication();
     removeDataDir(dataDir);
     result.cpuSeconds = cpuSeconds() - cpu0;
     return result;

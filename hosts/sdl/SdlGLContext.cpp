@@ -1,5 +1,5 @@
 // Window and GLES2 context creation through SDL.
-#include "common/SdlGLContext.h"
+#include "sdl/SdlGLContext.h"
 #include <SDL.h>
 #include <cstdlib>
 #include "engine/Log.h"
