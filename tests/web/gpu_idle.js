@@ -5,7 +5,7 @@
 'use strict';
 const { chromium } = require('playwright-core');
 const { serve } = require('./static_server');
-const { gpuProcessTicks } = require('./gpu_process');
+const { gpuMark, gpuProcessTicks } = require('./gpu_process');
 
 async function main() {
   const dir = process.argv[2];
@@ -13,17 +13,18 @@ async function main() {
   const ci = process.argv.indexOf('--chromium');
   const exe = ci > 0 ? process.argv[ci + 1] : '/usr/bin/chromium';
   const server = await serve(dir, {});
+  const mark = gpuMark();
   const browser = await chromium.launch({ executablePath: exe, headless: true,
-    args: ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+    args: [mark, '--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--no-first-run'] });
   const page = await (await browser.newContext({ viewport: { width: 540, height: 960 } })).newPage();
   await page.goto(`${server.url}?scene=game&story=1&level=1&audio=0`);
   await page.waitForFunction(() => window.Module && Module.baEvents && Module.baEvents.some((e) => e.code === 4),
     null, { timeout: 60000 });
   await page.waitForTimeout(5000);
-  const t0 = gpuProcessTicks(browser.process().pid);
+  const t0 = gpuProcessTicks(mark);
   await page.waitForTimeout(seconds * 1000);
-  const t1 = gpuProcessTicks(browser.process().pid);
+  const t1 = gpuProcessTicks(mark);
   console.log(`gpu process CPU over ${seconds} s of idle play: ${((t1 - t0) / 100).toFixed(2)} s`);
   await browser.close();
   await server.close();

@@ -1,33 +1,32 @@
-// The GPU process of a Chromium started by the tests, found under its browser
-// process, and the CPU it has spent so far.
+// The GPU process of a Chromium the tests started, found by a mark on its
+// browser process's command line, and the CPU it has spent so far.
 'use strict';
 const fs = require('fs');
 
-// CPU ticks (user + system, 1/100 s) of the GPU process under a browser's
-// process; -1 when none is found.
-function gpuProcessTicks(browserPid) {
-  const children = new Map();
-  const stats = new Map();
+function readProc(pid, file) {
+  try { return fs.readFileSync(`/proc/${pid}/${file}`, 'utf8'); } catch (e) { return ''; }
+}
+
+// A switch that marks a browser started with it (Chromium ignores it headless).
+function gpuMark() {
+  return `--class=bubble-ark-${process.pid}-${Date.now()}`;
+}
+
+// CPU ticks (user + system, 1/100 s) of the GPU process of the browser whose
+// command line holds `mark`; -1 when none is found.
+function gpuProcessTicks(mark) {
   for (const d of fs.readdirSync('/proc')) {
-    if (!/^[0-9]+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const ppid = Number(f[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(d));
-      stats.set(Number(d), Number(f[11]) + Number(f[12]));
-    } catch (e) { /* gone meanwhile */ }
-  }
-  const todo = [browserPid];
-  while (todo.length) {
-    const pid = todo.pop();
-    let cmd = '';
-    try { cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { /* gone */ }
-    if (cmd.includes('--type=gpu-process')) return stats.get(pid) || 0;
-    todo.push(...(children.get(pid) || []));
+    if (!/^[0-9]+$/.test(d) || !readProc(d, 'cmdline').includes('--type=gpu-process')) continue;
+    const stat = readProc(d, 'stat');
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    // The browser's own process, or the launcher above it, holds the mark.
+    for (let pid = f[1], up = 0; pid > 1 && up < 6; ++up) {
+      if (readProc(pid, 'cmdline').includes(mark)) return Number(f[11]) + Number(f[12]);
+      const s = readProc(pid, 'stat');
+      pid = s ? s.slice(s.lastIndexOf(')') + 2).split(' ')[1] : 0;
+    }
   }
   return -1;
 }
 
-module.exports = { gpuProcessTicks };
+module.exports = { gpuMark, gpuProcessTicks };

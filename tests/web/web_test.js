@@ -14,7 +14,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('./static_server');
-const { gpuProcessTicks } = require('./gpu_process');
+const { gpuMark, gpuProcessTicks } = require('./gpu_process');
 
 const kClock = 1700000000;
 const kLevelFrames = 240;
@@ -441,7 +441,8 @@ async function main() {
   });
 
   await check('frames that change nothing draw nothing; a selection screen draws only its turning sun', async () => {
-    const own = await chromium.launch({ executablePath: opts.chromium, headless: true, args: kChromiumArgs });
+    const mark = gpuMark();
+    const own = await chromium.launch({ executablePath: opts.chromium, headless: true, args: [...kChromiumArgs, mark] });
     const p = await (await own.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 })).newPage();
     watch(p, 'rest');
     const counts = () => p.evaluate(() => ({ draws: Module.baDraws || 0, drawn: Module.baDrawnFrames || 0,
@@ -469,9 +470,9 @@ async function main() {
     await p.goto(`${server.url}?scene=game&story=1&level=1&audio=0`);
     await waitForEvent(p, 4, 40000);
     await p.waitForTimeout(5000);
-    const gpu = gpuProcessTicks(own.process().pid);
+    const gpu = gpuProcessTicks(mark);
     const idle = await over(10000);
-    const ticks = gpuProcessTicks(own.process().pid) - gpu;
+    const ticks = gpuProcessTicks(mark) - gpu;
     figures.idlePlayIn10s = idle;
     figures.gpuProcessCpuSecondsIn10sIdle = gpu >= 0 ? Number((ticks / 100).toFixed(2)) : 'n/a';
     expect(idle.frames > idle.drawn && idle.idleDraws === 0,
