@@ -9,10 +9,12 @@
 #include "AppDelegate.h"
 #include "BubbleContactListener.h"
 #include "BubbleSprite.h"
+#include "FailureDialog.h"
 #include "GameContactFilter.h"
 #include "GameGlobals.h"
 #include "GameProgress.h"
 #include "StartLayer.h"
+#include "VictoryDialog.h"
 #include "XmlManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -167,9 +169,9 @@ void GameLayer::buildHud() {
     m_pStepLabel = LabelAtlas::create("", "fonts/digital_step.png", 14, 15, '0');
     m_pStepLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pStepLabel->setPosition(205, 115);
-    // The 14 x 15 glyphs are small for the number a player watches most: a quarter larger
-    // they still sit inside the plate's 24 px band.
-    m_pStepLabel->setScale(1.25f);
+    // The 14 x 15 glyphs are small for the number a player watches most: at 1.6 times
+    // they fill the plate's 36 px band and read at a glance.
+    m_pStepLabel->setScale(1.6f);
     addChild(m_pStepLabel, 1);
 
     m_pGrayLayer = Sprite::create();
@@ -277,6 +279,21 @@ void GameLayer::keyBackClicked() {
     // to no screen: a second change must not start on top of the first.
     Scene* running = Director::getInstance()->getRunningScene();
     if (!running || getParent() != running) return;
+    // Once the level is over, back does what the end dialog's level-selection button does
+    // (players expect back to act there); before the dialog is up it waits.
+    if (m_bIsVictory || m_bIsFailure) {
+        for (Node* child : getChildren()) {
+            if (auto* won = dynamic_cast<VictoryDialog*>(child)) {
+                won->returnRoomClicked(nullptr);
+                return;
+            }
+            if (auto* lost = dynamic_cast<FailureDialog*>(child)) {
+                lost->returnRoomClicked(nullptr);
+                return;
+            }
+        }
+        return;
+    }
     if (!m_bPaused) {
         pauseCallBack(nullptr);
         return;

@@ -7,6 +7,7 @@
 #include "BubbleSprite.h"
 #include "GameContactFilter.h"
 #include "GameLayer.h"
+#include "BoardBursts.h"
 #include "GameLayerShared.h"
 #include "ScoreRules.h"
 #include "ShotRules.h"
@@ -196,6 +197,8 @@ void GameLayer::updateDynamicBubblePosition() {
         if (sprite) sprite->setPosition(pos);
         if (pos.y < 30.f) {
             calcSpriteScore(pos);
+            // A fallen bubble hops once where it leaves, with a sparkle.
+            if (sprite && sprite != m_pShootSprite) bursts::landingHop(this, pos, sprite->getSpriteFlag(), 2);
             if (sprite) removeSpriteFromScene(sprite);
             // Never keep a reference to a body or sprite that is gone.
             if (body == m_pShootBody) m_pShootBody = nullptr;

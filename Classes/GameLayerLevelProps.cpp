@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const int kTagClock = 22, kTagClockHand = 23, kTagShield = 24, kTagCloudLayer = 33, kTagHint = 42;
+const int kTagClock = 22, kTagClockHand = 23, kTagClockDial = 34, kTagShield = 24, kTagCloudLayer = 33, kTagHint = 42;
 // Looping effects keep their sound id in the settings store, where the call-back that ends them finds it.
 const char* const kClockKey = "CLOCKMUSICID";
 const char* const kRecoveryKey = "RECOVERYMUSICID";
@@ -45,6 +45,12 @@ void GameLayer::useTimeStands() {
     clock->runAction(RepeatForever::create(Sequence::create(
         Spawn::create(ScaleTo::create(1.5f, 3.f), FadeOut::create(0.8f), nullptr), ScaleTo::create(0.f, 1.3f),
         FadeTo::create(0.f, 255), nullptr)));
+    // The pulsing face is a ripple that fades each beat: a steady face keeps the hand on a dial.
+    Sprite* dial = frameSprite("props_effect_time_clock.png");
+    dial->setOpacity(210);
+    dial->setScale(1.3f);
+    dial->setPosition(270, 680);
+    addChild(dial, 0, kTagClockDial);
     Sprite* hand = frameSprite("props_effect_time_clockhands.png");
     hand->setAnchorPoint(Vec2(0.1f, 0.5f));
     hand->setRotation(-90.f);
@@ -61,6 +67,7 @@ void GameLayer::useTimeStands() {
 void GameLayer::useTimeStandsCallBack(float) {
     stopPropLoopSound(kClockKey);
     removeChildByTag(kTagClock, true);
+    removeChildByTag(kTagClockDial, true);
     removeChildByTag(kTagClockHand, true);
     endMoveSpeedOverride(SPEED_TIMESTANDS);
 }

@@ -7,6 +7,7 @@
 #include "GameLayerShared.h"
 #include "MyMenu.h"
 #include "PropRules.h"
+#include "UserData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -162,6 +163,7 @@ void GameLayer::propBtnCallBack(Ref* sender) {
     if (!button || !m_bCanShoot || m_bIsVictory || m_bIsFailure) return;
     // Buttons outside the window are clipped away but still under the finger.
     if (!propPressInWindow(m_ptTouchEnd.x, m_ptTouchEnd.y)) return;
+    UserDataSaveOnChange saveSpentProp;  // a prop taken from its counter reaches the database at once
     playSound("music/effect/UI_01.ogg");
     button->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.0f), nullptr));
 

@@ -6,6 +6,7 @@
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "BoardBursts.h"
 #include "GameLayerShared.h"
 #include "PropRules.h"
 #include "ShakeAction.h"
@@ -62,6 +63,7 @@ void GameLayer::propBombEffect(int col, int row) {
         RemoveSelf::create(), nullptr));
     playSound("music/effect/PowerBomb.ogg");
     if (m_pBackground) m_pBackground->runAction(ShakeAction::create(0.4f, 10.f));
+    bursts::shockwave(this, c, 150.f, 6);  // above the flash
     if (ParticleSystem* smoke = ParticleSystem::create("ParticleEffects/bomb.plist")) {
         smoke->setAutoRemoveOnFinish(true);
         smoke->setPosition(c);
@@ -97,6 +99,7 @@ void GameLayer::propCrossEffect(int col, int row) {
             Spawn::create(ScaleTo::create(0.6f, 1.f, 3.f), EaseSineIn::create(FadeOut::create(0.6f)), nullptr),
             RemoveSelf::create(), nullptr));
     }
+    bursts::crossSweep(this, c, 6);  // above the flash
     Sprite* cross = Sprite::createWithSpriteFrameName("prop_cross.png");
     cross->setPosition(c);
     addChild(cross, 3);
@@ -182,7 +185,8 @@ void GameLayer::propAddBlinkWhiteBackGround() {
     flash->setOpacity(0);
     flash->setPosition(270, 480);
     addChild(flash, 5);
-    flash->runAction(Sequence::create(EaseSineIn::create(FadeIn::create(0.15f)),
+    // Half-way to white: the prop's own rings, beams and pops still show through it.
+    flash->runAction(Sequence::create(EaseSineIn::create(FadeTo::create(0.15f, 130)),
                                       EaseSineOut::create(FadeOut::create(0.15f)), RemoveSelf::create(), nullptr));
 }
 

@@ -6,6 +6,7 @@
 #include "BubbleSprite.h"
 #include "GameGlobals.h"
 #include "GameLayer.h"
+#include "BoardBursts.h"
 #include "GameLayerShared.h"
 #include "ParticleManager.h"
 #include "engine/ActionInstant.h"
@@ -89,6 +90,8 @@ void GameLayer::callBackCreateParticleAndbody(Node*, const tagBubble& entry) {
         addChild(effect, 2);
         FiniteTimeAction* play = frameAnimateOrWait("clean_effect_%04d.png", 0, 8, 0.07f);
         effect->runAction(Sequence::create(DelayTime::create(m_fCleanDelay), play, RemoveSelf::create(), nullptr));
+        // The shell bursts in the animal's colour and the animal flies out, with the pop.
+        bursts::popShell(this, centre, entry.vecFlag.front() <= 5 ? entry.vecFlag.front() : -1, m_fCleanDelay, 2);
         calcSpriteScore(centre);
         if (sameCell(entry, m_vecSameBubble.back())) {
             m_vecSameBubble.clear();

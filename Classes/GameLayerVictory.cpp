@@ -9,6 +9,7 @@
 #include "GameLayer.h"
 #include "GameLayerShared.h"
 #include "GameProgress.h"
+#include "UserData.h"
 #include "VictoryDialog.h"
 #include "XmlManager.h"
 #include "engine/ActionInstant.h"
@@ -112,18 +113,22 @@ void GameLayer::playVictoryEffectRefreshShootCountCallBack(Node* node) {
 
 void GameLayer::playVictoryEffectCallBack(float) {
     int stars = m_pGameProgress ? m_pGameProgress->getStarLevel() : 0;
+    XmlManager* progress = XmlManager::shareXmlManager();
+    // The coins for the new stars reach the database before the stars reach the
+    // progress file: a process killed between the two saves keeps the coins and
+    // the level pays again when it is won again, whereas stars kept without their
+    // coins would never pay them (replays pay only for stars above the best).
+    m_iCoinsEarned = coinRewardFor(stars > 0 ? progress->previewStarGain(stars) : 0);
+    g_iCoin += m_iCoinsEarned;
+    if (m_iCoinsEarned > 0) saveUserData(USERDATA_SAVE_CHANGE);
     // The result is saved before the dialog is made, so that the dialog sees the
-    // level after this one already open. Only a save that went through counts
-    // its gain: a failed or skipped save leaves whatever the store last held.
+    // level after this one already open.
     m_iStarGainNow = 0;
     if (stars > 0) {
-        XmlManager* progress = XmlManager::shareXmlManager();
         if (progress->SaveLevelConfigInfo(stars)) m_iStarGainNow = progress->m_iStarGain;
         else engine::log("victory: the result (%d stars) was not saved", stars);
     }
     m_iStarsEarned = stars;
-    m_iCoinsEarned = coinRewardFor(m_iStarGainNow);
-    g_iCoin += m_iCoinsEarned;
     engine::log("victory: %d stars, %d new, %d coins", stars, m_iStarGainNow, m_iCoinsEarned);
 
     VictoryDialog* dialog = VictoryDialog::create(5, stars, m_ePattern);

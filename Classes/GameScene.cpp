@@ -27,6 +27,11 @@ void loadGameSheets() {
     for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
+bool isGameInPlay() {
+    GameLayer* layer = GameLayer::findIn(engine::Director::getInstance()->getRunningScene());
+    return layer && layer->isGameRunning() && !layer->isPaused() && !layer->isVictory() && !layer->isFailure();
+}
+
 bool writeGameDump(const std::string& path) {
     GameLayer* layer = GameLayer::findIn(engine::Director::getInstance()->getRunningScene());
     if (!layer) {

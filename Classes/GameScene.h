@@ -12,6 +12,8 @@ class Scene;
 engine::Scene* createGameScene(int story, int level);
 // Loads the sprite sheets the gameplay scene draws from.
 void loadGameSheets();
+// A gameplay scene runs and is in play (not paused, not over): where the keyboard aims.
+bool isGameInPlay();
 // The running gameplay scene's state as JSON in `path`; false (and a log line)
 // when no gameplay scene runs or the file cannot be written.
 bool writeGameDump(const std::string& path);

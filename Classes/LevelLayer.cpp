@@ -14,6 +14,7 @@
 #include "SelectionSheets.h"
 #include "SkyBackground.h"
 #include "StartLayer.h"
+#include "StoreLayer.h"
 #include "XmlManager.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -87,6 +88,10 @@ void LevelLayer::initMenu() {
                                 this, menu_selector(LevelLayer::menuBackCallback));
     backItem->setPosition(460, 70);
     m_pBackMenu = Menu::createWithItem(backItem);
+    if (MenuItem* shop = createStoreButton(this, menu_selector(LevelLayer::menuShopCallback))) {
+        shop->setPosition(105, 70);  // across from Back
+        m_pBackMenu->addChild(shop);
+    }
     m_pBackMenu->setPosition(0, 0);
     m_pBgLayer->addChild(m_pBackMenu, 1);
 
@@ -155,6 +160,12 @@ void LevelLayer::menuLevelCallback(Ref* sender) {
     // A run that opened this screen directly has not loaded the play sheets yet.
     loadGameSheets();
     Director::getInstance()->replaceScene(TransitionFade::create(kSceneFade, GameLayer::scene(e_GamePattern_Story)));
+}
+
+void LevelLayer::menuShopCallback(Ref*) {
+    if (!g_bAllowedExit) return;
+    g_bAllowedExit = false;
+    Director::getInstance()->replaceScene(TransitionFade::create(kSceneFade, StoreLayer::scene(STORE_FROM_LEVELS)));
 }
 
 void LevelLayer::menuBackCallback(Ref*) { keyBackClicked(); }

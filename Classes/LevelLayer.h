@@ -21,6 +21,7 @@ public:
     ~LevelLayer() override;
     void menuLevelCallback(engine::Ref* item);
     void menuBackCallback(engine::Ref* item);
+    void menuShopCallback(engine::Ref* item);
     void keyBackClicked() override;
     void keyMenuClicked() override {}
     void onEnterTransitionDidFinish() override;

@@ -16,3 +16,7 @@ public:
 // calls its activity, the browser one that hands the events to the page.
 void setNativeEventSink(NativeEventSink* sink);
 NativeEventSink* getNativeEventSink();
+// Without a sink there is nobody to tell, on every screen change: the game says so once a
+// run. True the first time it is asked since the start, a reset or a new sink.
+bool takeNoSinkNotice();
+void resetNativeEventNotice();

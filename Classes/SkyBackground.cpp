@@ -28,6 +28,12 @@ bool SkyBackground::initWithMeteorTag(int meteorTag) {
     body->setPosition(270, -30);
     body->runAction(RepeatForever::create(RotateBy::create(1.f, 10.f)));
     addChild(body, 0, kCelestialTag);
+    // The hills of the backdrop once more, in front of the body that rises behind them.
+    if (Sprite* hill = Sprite::createWithSpriteFrameName("Level_Hill.png")) {
+        hill->setAnchorPoint(Vec2(0, 0));
+        hill->setPosition(0, 0);
+        addChild(hill, 0);
+    }
 
     // Two passes per loop: the first starts at the right edge, the second from a
     // jump back there, so the cloud never stops on screen.

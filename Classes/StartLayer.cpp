@@ -5,6 +5,7 @@
 #include "MyMenu.h"
 #include "NativeEventSink.h"
 #include "RoomLayer.h"
+#include "StoreLayer.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -47,7 +48,7 @@ void StartLayer::notifyUI(int code, std::string text) {
     NativeEventSink* sink = getNativeEventSink();
     if (sink && sink->onNativeEvent(code, text))
         log("jni:Yes, Go On");
-    else
+    else if (sink || takeNoSinkNotice())  // a host without a native activity hears it once
         log("jni:No This Method");
 }
 
@@ -123,6 +124,10 @@ void StartLayer::initMenu() {
         music->setPosition(70.f, 890.f);
         items.push_back(music);
     }
+    if (MenuItem* shop = createStoreButton(this, menu_selector(StartLayer::menuShopCallback))) {
+        shop->setPosition(402.f, 436.f);  // under Start
+        items.push_back(shop);
+    }
     m_pMainMenu = MyMenu::create(items);
     m_pMainMenu->setPosition(0.f, 0.f);
     addChild(m_pMainMenu, 2);
@@ -132,6 +137,12 @@ void StartLayer::menuStartCallback(Ref*) {
     if (!g_bAllowedExit) return;
     g_bAllowedExit = false;
     Director::getInstance()->replaceScene(TransitionFade::create(1.f, RoomLayer::scene()));
+}
+
+void StartLayer::menuShopCallback(Ref*) {
+    if (!g_bAllowedExit) return;
+    g_bAllowedExit = false;
+    Director::getInstance()->replaceScene(TransitionFade::create(1.f, StoreLayer::scene(STORE_FROM_TITLE)));
 }
 
 void StartLayer::menuMusicCallback(Ref*) {

@@ -44,6 +44,7 @@ public:
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void menuStartCallback(engine::Ref* sender);
+    void menuShopCallback(engine::Ref* sender);
     void menuMusicCallback(engine::Ref* sender);
     void menuVoiceCallback(engine::Ref* sender);
     void keyBackClicked() override;

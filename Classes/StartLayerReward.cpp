@@ -1,10 +1,12 @@
 // The daily login reward board on the title screen: once per run on a new day it
-// slides in from the left, grants the day's reward and stamps every day taken.
+// slides in from the left, grants the day's reward, stamps every day taken and rings
+// today's gift.
 #include "StartLayer.h"
 #include "DynamicMenuItem.h"
 #include "GameGlobals.h"
 #include "GlobleUnits.h"
 #include "MyMenu.h"
+#include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
@@ -19,6 +21,7 @@ const Vec2 kStampPositions[kDailyRewardDays] = {
     Vec2(269.f, 472.f), Vec2(391.f, 472.f), Vec2(145.f, 337.f),
 };
 constexpr int kBackItemTag = 1;
+constexpr int kTodayMarkTag = 3;
 }  // namespace
 
 void StartLayer::createLoginReward() {
@@ -32,7 +35,7 @@ void StartLayer::createLoginReward() {
     // between grants the day twice on the next start, never loses it.
     if (dailyRewardFor(count).eKind != DAILY_REWARD_NONE) {
         grantDailyReward(count);
-        if (!saveData(USERDATA_SAVE_BACKGROUND)) log("daily reward: user data not saved yet, kept in memory");
+        if (!saveData(USERDATA_SAVE_CHANGE)) log("daily reward: user data not saved yet, kept in memory");
     }
     units->getAwardData();
     addRewardBoard(count);
@@ -68,6 +71,15 @@ void StartLayer::addRewardBoard(int count) {
         if (!stamp) break;
         stamp->setPosition(kStampPositions[day - 1]);
         board->addChild(stamp, 1);
+    }
+    // Today's gift, when there was one, gets a ring that breathes.
+    if (count >= 1 && count <= 7 && dailyRewardFor(count).eKind != DAILY_REWARD_NONE) {
+        if (Sprite* today = Sprite::create("source/dt_today.png")) {
+            today->setPosition(kStampPositions[count - 1]);
+            today->runAction(RepeatForever::create(Sequence::create(
+                {EaseSineInOut::create(ScaleTo::create(0.6f, 1.05f)), EaseSineInOut::create(ScaleTo::create(0.6f, 1.f))})));
+            board->addChild(today, 2, kTodayMarkTag);
+        }
     }
 
     setTouchEnabled(false);

@@ -1,7 +1,9 @@
 // The user database: reading (and on the first run creating) its two one-row
 // tables into the game-wide counters and flags, and writing them back.
 #include "UserData.h"
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -309,6 +311,20 @@ bool saveUserData(UserDataSaver saver) {
     runLogged(db, "COMMIT", "database commit error:%s");
     if (saver == USERDATA_SAVE_BACKGROUND) log("database save data");
     return true;
+}
+
+namespace {
+void snapshotCounters(int (&out)[8]) {
+    for (size_t i = 0; i < 8; ++i) out[i] = *kUserColumns[i].value;
+}
+}  // namespace
+
+UserDataSaveOnChange::UserDataSaveOnChange() { snapshotCounters(m_arrBefore); }
+
+UserDataSaveOnChange::~UserDataSaveOnChange() {
+    int now[8];
+    snapshotCounters(now);
+    if (!std::equal(std::begin(now), std::end(now), std::begin(m_arrBefore))) saveUserData(USERDATA_SAVE_CHANGE);
 }
 
 void resetUserDataState() { loadState() = LoadState(); }

@@ -1,6 +1,7 @@
 // The victory dialog: its pictures, buttons and numbers, and the stars that drop
 // in one after another once the dialog has slid into place.
 #include "VictoryDialog.h"
+#include "BoardBursts.h"
 #include <cstdint>
 #include <cstdio>
 #include "DialogRules.h"
@@ -120,7 +121,11 @@ void VictoryDialog::setCurLevel() {
     }
 }
 
-void VictoryDialog::popUpFinishedCallBack() { setStars(); }
+void VictoryDialog::popUpFinishedCallBack() {
+    setStars();
+    // Confetti over the whole screen as the stars come in.
+    if (getParent()) bursts::confetti(getParent(), 70, getZOrder() + 1);
+}
 
 void VictoryDialog::setStars() {
     if (m_dStarsNum < 1 || m_dStarsNum > 3) return;

@@ -275,6 +275,15 @@ bool XmlManager::SaveLevelConfigInfo(int stars) {
     return true;
 }
 
+int XmlManager::previewStarGain(int stars) {
+    if (stars < 1 || stars > MAX_LEVEL_STARS) return 0;
+    copyData(kLevelFile);
+    TiXmlDocument doc;
+    if (!loadProgress(doc, kLevelFile)) return 0;
+    LevelResult result = recordLevelResult(doc, m_iCurStory, m_iCurLevel, stars, nullptr);
+    return result.bFound ? result.iGain : 0;
+}
+
 // ---- the state dump ----------------------------------------------------------------
 
 std::string XmlManager::progressStateJson() {

@@ -39,6 +39,10 @@ public:
     // when nothing was recorded (a level that is not open, a file that cannot be
     // read or written). True when the level's best on disk now accounts for this win.
     bool SaveLevelConfigInfo(int stars);
+    // The stars a win of `stars` would add to the current level's stored best,
+    // read without writing anything; 0 when the level is not open or the file
+    // cannot be read.
+    int previewStarGain(int stars);
 
     // ---- progress: questions the screens and dialogs ask ----
     // Story `story` is open, or locked with its predecessor holding enough stars

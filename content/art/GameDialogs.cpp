@@ -15,6 +15,8 @@ namespace art {
 namespace {
 
 const Rgb kPanelBody = {1.0, 0.97, 0.88};
+// The hint card and the picture on it (the scene sets the picture 13 px in, 29.5 px up).
+constexpr double kHintBackW = 136, kHintBackH = 206, kHintW = 110, kHintH = 150;
 
 void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb col, const std::string& text) {
     for (int s = -1; s <= 1; s += 2) {  // folded tails
@@ -32,9 +34,8 @@ void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb col, cons
     drawText(cr, text, FontKind::Title, h * 0.62, cx, cy, {1, 1, 1}, h * 0.06, w * 0.8);
 }
 
-void roundButton(cairo_t* cr, double w, double h, Rgb col, int symbol, bool dim = false) {
-    Rgb c = dim ? mix(col, hex(0x9098a8), 0.6) : col;
-    drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, c);
+void roundButton(cairo_t* cr, double w, double h, Rgb col, int symbol) {
+    drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, col);
     double s = w * 0.24;
     switch (symbol) {
         case 0: symbolHome(cr, w / 2, h / 2, s); break;
@@ -44,26 +45,25 @@ void roundButton(cairo_t* cr, double w, double h, Rgb col, int symbol, bool dim 
     }
 }
 
-void textLines(cairo_t* cr, const std::vector<std::string>& lines, double x, double y, double size, double maxW) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        double tw = std::min(maxW, textWidth(cr, lines[i], FontKind::Body, size));
-        drawText(cr, lines[i], FontKind::Body, size, x + tw / 2, y + i * size * 1.3, kInk, 0, maxW, kInk);
-    }
-}
-
-// A hint card: the element on the left, its name and a two-line explanation on the right.
+// A hint card, upright so the card leaves the launcher beside it free: the element in a sky
+// box on top, its name, and a three-line explanation below, centred.
 void hintCard(cairo_t* cr, double w, double h, const std::string& title, const std::vector<std::string>& lines,
               const DrawFn& element) {
-    pathRoundRect(cr, 2, 2, w - 4, h - 4, 16);
+    pathRoundRect(cr, 2, 2, w - 4, h - 4, 14);
     softFill(cr, hex(0xfffbef), 0, h, 2.5, 0.3, 0.05);
-    pathRoundRect(cr, 10, 10, 100, h - 20, 12);
-    softFill(cr, hex(0xbfe4ff), 10, h - 10, 2, 0.4, 0.1);
+    const double boxX = 8, boxY = 7, boxW = w - 16, boxH = 62;
+    pathRoundRect(cr, boxX, boxY, boxW, boxH, 10);
+    softFill(cr, hex(0xbfe4ff), boxY, boxY + boxH, 2, 0.4, 0.1);
     cairo_save(cr);
-    cairo_translate(cr, 10, 10);
-    element(cr, 100, h - 20);
+    cairo_translate(cr, boxX + boxW / 2, boxY + boxH / 2);
+    cairo_scale(cr, 0.72, 0.72);
+    cairo_translate(cr, -50, -40);
+    element(cr, 100, 80);
     cairo_restore(cr);
-    drawText(cr, title, FontKind::Title, 22, 118 + (w - 128) / 2, 32, hex(0xff8a2a), 2.5, w - 130);
-    textLines(cr, lines, 120, 66, 15, w - 130);
+    drawText(cr, title, FontKind::Title, 16, w / 2, boxY + boxH + 14, hex(0xff8a2a), 2, w - 10);
+    const double size = 11.5;
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawText(cr, lines[i], FontKind::Body, size, w / 2, boxY + boxH + 34 + i * size * 1.3, kInk, 0, w - 10, kInk);
 }
 
 struct Hint {
@@ -102,15 +102,16 @@ void hintElement(cairo_t* cr, double w, double h, int element) {
     }
 }
 
-// The hint's card: a blue plate whose top band, above the hint picture (which the scene
-// sets 30 px below the top), carries a "New!" tag drawn wholly inside the card's border.
+// The hint's card: a narrow blue plate (the scene centres it at (160, 182), and at 136 wide
+// it ends left of the launcher and its next bubble) whose top band, above the hint picture
+// (set 29.5 px above the bottom edge), carries a "New!" tag drawn wholly inside the border.
 void hintBack(cairo_t* cr, double w, double h) {
-    pathRoundRect(cr, 4, 4, w - 8, h - 8, 22);
-    softFill(cr, hex(0x4a9af0), 0, h, 3.5, 0.3, 0.25);
-    const double tagX = 20, tagY = 9, tagW = 62, tagH = 19;
+    pathRoundRect(cr, 3, 3, w - 6, h - 6, 18);
+    softFill(cr, hex(0x4a9af0), 0, h, 3, 0.3, 0.25);
+    const double tagX = 14, tagY = 6, tagW = 54, tagH = 17;
     pathRoundRect(cr, tagX, tagY, tagW, tagH, tagH / 2);
     softFill(cr, hex(0xff6a5a), tagY, tagY + tagH, 2, 0.35, 0.2);
-    drawText(cr, "New!", FontKind::Title, 14, tagX + tagW / 2, tagY + tagH / 2, {1, 1, 1}, 2, tagW - 10);
+    drawText(cr, "New!", FontKind::Title, 13, tagX + tagW / 2, tagY + tagH / 2, {1, 1, 1}, 2, tagW - 10);
 }
 
 void victoryBg(cairo_t* cr, double w, double h) {
@@ -185,7 +186,7 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
     put(ox, oy, -115, 210, 110, 110, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -100); });
     put(ox, oy, 4, 230, 130, 130, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -90); });
     put(ox, oy, 122, 211, 110, 110, [](cairo_t* c, double pw, double ph) { starFrame(c, pw, ph, -80); });
-    put(ox, oy, 0, 25, 28, 12, [](cairo_t* c, double pw, double ph) {
+    put(ox, oy, 0, 25, 12, 8, [](cairo_t* c, double pw, double ph) {
         pathRoundRect(c, 2, 2, pw - 4, ph - 4, (ph - 4) / 2);
         softFill(c, {1, 1, 1}, 0, ph, 2);
     });
@@ -199,8 +200,8 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
     ox = 720, oy = 290;  // failure
     put(ox, oy, 0, 0, 440, 480, failureBg);
     put(ox, oy, 0, 150, 360, 110, [](cairo_t* c, double pw, double ph) { failureWord(c, pw, ph, 22); });
-    put(ox, oy, -110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0, true); });
-    put(ox, oy, 110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2, true); });
+    put(ox, oy, -110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0); });
+    put(ox, oy, 110, -120, 96, 96, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0x4a8af0), 2); });
     ox = 720, oy = 720;  // pause
     put(ox, oy, 0, 0, 420, 260, pauseBg);
     put(ox, oy, -110, -20, 82, 82, [](cairo_t* c, double pw, double ph) { roundButton(c, pw, ph, hex(0xf0a030), 0); });
@@ -209,28 +210,28 @@ void drawDialogPreview(cairo_t* cr, double w, double h) {
     // a hint on its card, as the scene shows it
     cairo_save(cr);
     cairo_translate(cr, 90, 660);
-    hintBack(cr, 300, 220);
-    cairo_translate(cr, 13, 220 - 29.5 - 160);
-    static const std::vector<std::string> lines = {"Pops any bubble shot", "next to it. Aim away!"};
-    hintCard(cr, 274, 160, "Needle ball", lines, [](cairo_t* c, double ew, double eh) { hintElement(c, ew, eh, 1); });
+    hintBack(cr, kHintBackW, kHintBackH);
+    cairo_translate(cr, 13, kHintBackH - 29.5 - kHintH);
+    static const std::vector<std::string> lines = {"Pops any bubble", "shot next to it.", "Aim away!"};
+    hintCard(cr, kHintW, kHintH, "Needle ball", lines, [](cairo_t* c, double ew, double eh) { hintElement(c, ew, eh, 1); });
     cairo_restore(cr);
 }
 
 void addDialogFrames(Sheet& s) {
-    s.add("dialog_back.png", 300, 220, hintBack);
+    s.add("dialog_back.png", kHintBackW, kHintBackH, hintBack);
     static const std::vector<Hint> hints = {
-        {"dialog_0_1.png", "All clear!", {"No clouds to blow", "away right now."}, 0},
-        {"dialog_1_1.png", "Needle ball", {"Pops any bubble shot", "next to it. Aim away!"}, 1},
-        {"dialog_1_2.png", "Cobweb", {"A web just wobbles.", "Match the animal in it."}, 2},
-        {"dialog_1_3.png", "Cracked ice", {"Match it once to thaw,", "then match it again."}, 3},
-        {"dialog_1_4.png", "Poison ball", {"Matches no colour.", "Drop it from below!"}, 4},
-        {"dialog_2_1.png", "Frozen ball", {"Freezes bubbles that", "land next to it."}, 5},
-        {"dialog_3_1.png", "Swirl", {"Swallows every shot", "that lands next to it."}, 6},
-        {"dialog_4_1.png", "Time bomb", {"Clear it before its", "clock reaches zero!"}, 7},
-        {"dialog_5_1.png", "All at once!", {"Every special is here.", "Use your props well."}, 8},
+        {"dialog_0_1.png", "All clear!", {"No clouds to", "blow away", "right now."}, 0},
+        {"dialog_1_1.png", "Needle ball", {"Pops any bubble", "shot next to it.", "Aim away!"}, 1},
+        {"dialog_1_2.png", "Cobweb", {"A web just", "wobbles. Match", "the animal in it."}, 2},
+        {"dialog_1_3.png", "Cracked ice", {"Match it once", "to thaw, then", "match it again."}, 3},
+        {"dialog_1_4.png", "Poison ball", {"Matches no", "colour. Drop it", "from below!"}, 4},
+        {"dialog_2_1.png", "Frozen ball", {"Freezes the", "bubbles that land", "next to it."}, 5},
+        {"dialog_3_1.png", "Swirl", {"Swallows every", "shot that lands", "next to it."}, 6},
+        {"dialog_4_1.png", "Time bomb", {"Clear it before", "its clock", "reaches zero!"}, 7},
+        {"dialog_5_1.png", "All at once!", {"Every special", "is here. Use", "your props well."}, 8},
     };
     for (const Hint& hnt : hints)
-        s.add(hnt.name, 274, 160, [hnt](cairo_t* cr, double w, double h) {
+        s.add(hnt.name, kHintW, kHintH, [hnt](cairo_t* cr, double w, double h) {
             int el = hnt.element;
             hintCard(cr, w, h, hnt.title, hnt.lines, [el](cairo_t* c, double ew, double eh) { hintElement(c, ew, eh, el); });
         });
@@ -241,13 +242,20 @@ void addDialogFrames(Sheet& s) {
     s.add("next_level_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4cc060), 1); });
     s.add("agame_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
     s.add("dlg_pause_normal.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4cc060), 3); });
-    s.add("return_room_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0, true); });
-    s.add("return_room_select.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0); });
-    s.add("again_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2, true); });
-    s.add("again_select.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
-    s.add("level_dash.png", 28, 12, [](cairo_t* cr, double w, double h) {
-        pathRoundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
-        softFill(cr, {1, 1, 1}, 0, h, 2);
+    // The failure dialog's buttons in their normal state are live buttons in full colour;
+    // pressed, they light up.
+    s.add("return_room_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0xf0a030), 0); });
+    s.add("return_room_select.png", 96, 96, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w, h, lighten(hex(0xf0a030), 0.3), 0);
+    });
+    s.add("again_gray.png", 96, 96, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, hex(0x4a8af0), 2); });
+    s.add("again_select.png", 96, 96, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w, h, lighten(hex(0x4a8af0), 0.3), 2);
+    });
+    // short: the two-digit level to its right starts its ink 9 px from the middle
+    s.add("level_dash.png", 12, 8, [](cairo_t* cr, double w, double h) {
+        pathRoundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
+        softFill(cr, hex(0x4a82e0), 0, h, 1.5);
     });
     s.add("star_left.png", 110, 110, [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 4, w / 2 - 4, true, -100); });
     s.add("star_center.png", 130, 130, [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 5, w / 2 - 4, true); });

@@ -37,9 +37,9 @@ void drawDigit(cairo_t* cr, const std::string& ch, double x, double w, double h,
     cairo_restore(cr);
 }
 
-void glyphSheet(Jobs& jobs, const std::string& path, int gw, int gh, GlyphStyle st) {
-    jobs.image(path, gw * 10, gh, [gw, st](cairo_t* cr, double w, double h) {
-        for (int d = 0; d < 10; ++d) drawDigit(cr, std::to_string(d), d * gw, gw, h, st);
+void glyphSheet(Jobs& jobs, const std::string& path, int gw, int gh, GlyphStyle st, double maxInk = 1.0) {
+    jobs.image(path, gw * 10, gh, [gw, st, maxInk](cairo_t* cr, double w, double h) {
+        for (int d = 0; d < 10; ++d) drawDigit(cr, std::to_string(d), d * gw, gw, h, st, maxInk);
     });
 }
 
@@ -66,10 +66,17 @@ void registerJobs(Jobs& jobs) {
     glyphSheet(jobs, "fonts/digital_score.png", 19, 27, {hex(0xfff3a0), hex(0xffb020), 0.95, 0.08});
     glyphSheet(jobs, "fonts/digital.png", 39, 41, {hex(0xffe070), hex(0xff5a2a), 0.95, 0.08});
     glyphSheet(jobs, "fonts/digital_delay_time.png", 23, 26, {hex(0xff7060), hex(0xc01a1a), 0.95, 0.07});
-    glyphSheet(jobs, "fonts/digital_level.png", 31, 29, {white, hex(0xa8dcff), 0.98, 0.08});
+    // story and level in the victory dialog: the labels stand 70 apart with the dash between,
+    // so a two-digit level keeps its ink in the middle 21 of each 31-wide cell to leave the
+    // dash room
+    glyphSheet(jobs, "fonts/digital_level.png", 31, 29, {hex(0x8ac8ff), hex(0x2a62d0), 0.98, 0.08}, 0.68);
     glyphSheet(jobs, "fonts/digital_starcount.png", 27, 28, {hex(0xfff6b0), hex(0xffc020), 0.98, 0.08});
-    digitPictures(jobs, "source/g", 30, 40, {hex(0xfff3a0), hex(0xffa020), 0.95, 0.07});
-    digitPictures(jobs, "source/w", 36, 46, {white, hex(0xbfe6ff), 0.95, 0.07});
+    // the floating points over the board, shown at 0.7: a three-digit value stays inside the
+    // bubble it rose from, with an outline heavy enough for every backdrop
+    digitPictures(jobs, "source/g", 19, 29, {hex(0xfff3a0), hex(0xffa020), 0.95, 0.1});
+    // the victory dialog's score, on its cream panel: a deep blue that reads there, narrow
+    // enough for six digits from the panel's middle to its rim
+    digitPictures(jobs, "source/w", 30, 40, {hex(0x8ac8ff), hex(0x2a62d0), 0.95, 0.08});
 }
 
 }  // namespace art

@@ -1,5 +1,7 @@
 // Sheet "effect/Game_Animate": the clean effect played where a matched bubble bursts
-// (frames 0 to 8; frame 0 is the still shown while it waits for its delay).
+// (frames 0 to 8; frame 0 is the still shown while it waits for its delay), and the white
+// pieces the board's bursts tint and throw about (fx_*.png: a shell shard, a spark, a shock
+// ring, a beam's bright head, a confetti strip).
 #include "ArtKit.h"
 #include "Specials.h"
 
@@ -97,8 +99,73 @@ void cleanEffect(cairo_t* cr, double w, double h, int n) {
 }
 }  // namespace
 
+// A curved piece of bubble shell, white so the scene can tint it.
+void shardPiece(cairo_t* cr, double w, double h) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 2, h * 0.7);
+    cairo_curve_to(cr, w * 0.3, 1, w * 0.7, 1, w - 2, h * 0.55);
+    cairo_line_to(cr, w * 0.6, h - 2);
+    cairo_curve_to(cr, w * 0.45, h * 0.55, w * 0.25, h * 0.6, 2, h * 0.7);
+    cairo_close_path(cr);
+    setRgb(cr, {1, 1, 1}, 0.95);
+    cairo_fill_preserve(cr);
+    setRgb(cr, kInk, 0.35);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+// A four-point twinkle with a soft glow.
+void sparkPiece(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+    pathCircle(cr, w / 2, h / 2, w / 2);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    pathStar(cr, w / 2, h / 2, w / 2 - 1, w * 0.1, 4, 0);
+    setRgb(cr, {1, 1, 1});
+    cairo_fill(cr);
+}
+
+// The bomb's shock ring: a bright band, soft on both sides.
+void ringPiece(cairo_t* cr, double w, double h) {
+    const double r = w / 2 - 6;
+    for (int k = 0; k < 3; ++k) {
+        pathCircle(cr, w / 2, h / 2, r);
+        setRgb(cr, {1, 1, 1}, k == 2 ? 1.0 : 0.3);
+        cairo_set_line_width(cr, k == 0 ? 11 : k == 1 ? 7 : 3);
+        cairo_stroke(cr);
+    }
+}
+
+// The bright head of a cross beam: a long glowing lozenge, pointing right.
+void beamHead(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.8, 1, 1, 0.9, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, h / 2 - 3);
+    cairo_curve_to(cr, w * 0.6, h * 0.1, w * 0.9, h * 0.1, w - 1, h / 2);
+    cairo_curve_to(cr, w * 0.9, h * 0.9, w * 0.6, h * 0.9, 0, h / 2 + 3);
+    cairo_close_path(cr);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void registerJobs(Jobs& jobs) {
     Sheet& s = jobs.sheet("effect/Game_Animate");
+    s.add("fx_shard.png", 18, 12, shardPiece);
+    s.add("fx_spark.png", 26, 26, sparkPiece);
+    s.add("fx_ring.png", 128, 128, ringPiece);
+    s.add("fx_beam.png", 120, 36, beamHead);
+    s.add("fx_confetti.png", 8, 14, [](cairo_t* cr, double w, double h) {
+        pathRoundRect(cr, 0.5, 0.5, w - 1, h - 1, 2);
+        setRgb(cr, {1, 1, 1});
+        cairo_fill(cr);
+    });
     for (int n = 0; n <= 8; ++n) {
         char name[48];
         std::snprintf(name, sizeof name, "clean_effect_%04d.png", n);

@@ -16,8 +16,10 @@ namespace {
 // The shot counter's plate. The frame is centred on y 110 but the count is drawn at y 115,
 // so the pill fills the frame's upper 24 px (y 103..127) around the count, with a soft shade
 // below it.
+// The shots-left plate, left of the launcher: tall enough for the count at a size a player
+// reads at a glance.
 void hudPlate(cairo_t* cr, double w, double h) {
-    const double top = 1, ph = 24;
+    const double top = 4, ph = h - 12;
     pathEllipse(cr, w / 2, top + ph + 2, w / 2 - 3, 4);
     setRgb(cr, {0.05, 0.08, 0.15}, 0.25);
     cairo_fill(cr);
@@ -28,20 +30,61 @@ void hudPlate(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
+// The "10 shots left" banner: a warm ribbon across the screen with folded ends, a light rim
+// and a few sparkles, so the warning reads as an event rather than a dark band.
+void leftTenBanner(cairo_t* cr, double w, double h) {
+    const double top = h * 0.2, bottom = h * 0.8;
+    for (int side = 0; side < 2; ++side) {  // the folded ends, behind the band
+        const double x0 = side ? w : 0, dir = side ? -1 : 1;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, top + 12);
+        cairo_line_to(cr, x0 + dir * 40, top + 12);
+        cairo_line_to(cr, x0 + dir * 40, bottom + 12);
+        cairo_line_to(cr, x0, bottom + 12);
+        cairo_line_to(cr, x0 + dir * 16, (top + bottom) / 2 + 12);
+        cairo_close_path(cr);
+        softFill(cr, hex(0xb8381e), top, bottom + 12, 2.5, 0.2, 0.2);
+    }
+    pathRoundRect(cr, 24, top, w - 48, bottom - top, 10);
+    softFill(cr, hex(0xf0602a), top, bottom, 3, 0.35, 0.25);
+    pathRoundRect(cr, 34, top + 6, w - 68, 8, 4);
+    setRgb(cr, {1, 1, 1}, 0.35);
+    cairo_fill(cr);
+    for (double x : {70.0, 470.0}) {
+        pathStar(cr, x, (top + bottom) / 2, 14, 5, 5);
+        setRgb(cr, hex(0xfff0a0));
+        cairo_fill(cr);
+    }
+}
+
 void upperCloud(cairo_t* cr, double w, double h) {
     // the HUD's top band: a soft cloud bank with a scalloped lower edge, holding the score
     // window (score right-aligned at x 214), the pause button and the star bar
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, h * 0.69);
     // equal scallops meeting in cusps: scallops of different depths would leave short
     // vertical steps between them that read as drips
     const int n = 8;
     const double r = w / n / 2, yc = h * 0.69;
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.92, 1, 1);
+    // A second row of smaller puffs behind the cusps: without them the board's next row
+    // shows through the gaps between the scallops as slivers of bubbles.
+    for (int i = 0; i <= n; ++i) {
+        pathCircle(cr, w * i / n, yc + r * 0.1, r * 0.72);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        setRgb(cr, hex(0x6b86b8), 0.6);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    cairo_pattern_destroy(p);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, h * 0.69);
     for (int i = n; i > 0; --i) cairo_arc(cr, w * (i - 0.5) / n, yc, r, 0, M_PI);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    p = cairo_pattern_create_linear(0, 0, 0, h);
     // opaque: the board's top rows slide under the band and should not show through it
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.92, 1, 1);
@@ -284,7 +327,7 @@ void playScreen(cairo_t* cr, double w, double h) {
 void registerJobs(Jobs& jobs) {
     jobs.previewName = "game_files";
     Sheet& s = jobs.sheet("game/Game");
-    s.add("can_shoot_num_dialog.png", 50, 34, hudPlate);
+    s.add("can_shoot_num_dialog.png", 56, 48, hudPlate);
     s.add("red_line.png", 64, 8, [](cairo_t* cr, double w, double h) {
         pathRoundRect(cr, 0, 1, w, h - 2, 3);
         softFill(cr, hex(0xff3a2a), 0, h, 0, 0.4, 0.2);
@@ -328,15 +371,7 @@ void registerJobs(Jobs& jobs) {
     });
     s.add("go.png", 420, 220, [](cairo_t* cr, double w, double h) { sign(cr, w, h, "Go!", hex(0xc8ff8a), hex(0x2ab84a)); });
     s.add("warning_red_bc.png", 270, 960, warningSide);
-    s.add("lefttensprite_back.png", 540, 140, [](cairo_t* cr, double w, double h) {
-        fillLinearRect(cr, w, h, 0, h,
-                       {
-                           {0, 0.1, 0.1, 0.25, 0},
-                           {0.25, 0.1, 0.1, 0.25, 0.75},
-                           {0.75, 0.1, 0.1, 0.25, 0.75},
-                           {1, 0.1, 0.1, 0.25, 0}
-                       });
-    });
+    s.add("lefttensprite_back.png", 540, 140, leftTenBanner);
     s.add("lefttensprite_title.png", 440, 90, [](cairo_t* cr, double w, double h) {
         drawText(cr, "10 shots left!", FontKind::Title, 52, w / 2, h / 2, {1, 1, 1}, 5, w - 10);
     });

@@ -14,16 +14,8 @@ namespace art {
 
 namespace {
 
-void selectionBackground(cairo_t* cr, double w, double h) {
-    drawSkyGradient(cr, w, h, hex(0x3a4fa8), hex(0x8fd0ff));
-    Rng rng(21);
-    for (int i = 0; i < 60; ++i) {
-        double x = rng.range(0, w), y = rng.range(0, h * 0.5), r = rng.range(1, 2.8);
-        pathCircle(cr, x, y, r);
-        setRgb(cr, {1, 1, 1}, rng.range(0.4, 0.9));
-        cairo_fill(cr);
-    }
-    // soft hills at the bottom where the celestial body rises
+// Soft hills at the bottom where the celestial body rises.
+void hills(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h);
     cairo_line_to(cr, 0, h * 0.86);
@@ -33,12 +25,32 @@ void selectionBackground(cairo_t* cr, double w, double h) {
     softFill(cr, hex(0x4cb84a), h * 0.8, h, 3);
 }
 
+void selectionBackground(cairo_t* cr, double w, double h) {
+    drawSkyGradient(cr, w, h, hex(0x3a4fa8), hex(0x8fd0ff));
+    Rng rng(21);
+    for (int i = 0; i < 60; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h * 0.5), r = rng.range(1, 2.8);
+        pathCircle(cr, x, y, r);
+        setRgb(cr, {1, 1, 1}, rng.range(0.4, 0.9));
+        cairo_fill(cr);
+    }
+    hills(cr, w, h);
+}
+
+// The hills in front of the celestial body, drawn again over it by the sky (the body rises
+// behind them): the bottom 200 rows of the backdrop.
+void hillFront(cairo_t* cr, double w, double h) {
+    cairo_translate(cr, 0, h - 960);
+    hills(cr, w, 960);
+}
+
 void celestialBody(cairo_t* cr, double w, double h) { drawSun(cr, w / 2, h / 2, w / 2 - 4); }
 
 void levelButton(cairo_t* cr, double w, double h, bool open) {
     Rgb c = open ? hex(0x4a9af0) : hex(0x8a90a8);
-    // the number sits at (35, 60) from the bottom left and the stars along the bottom edge
-    double cx = w / 2, cy = 31, r = 29;
+    // the number sits at (35, 60) from the bottom left, so the ball is centred there and wide
+    // enough for two digits at 19 and 47; the stars sit on the tray along the bottom edge
+    double cx = w / 2, cy = h - 60, r = 32;
     drawBubbleShell(cr, cx, cy, r);
     pathCircle(cr, cx, cy, r - 3);
     softFillRadial(cr, c, cx, cy, r - 3, 2.5);
@@ -84,7 +96,9 @@ void storyPicture(cairo_t* cr, double w, double h, int story, bool open) {
     FacePose p;
     p.expr = open ? Expression::Smile : Expression::Sorrow;
     p.k = open ? 0.5 : 0.6;
-    drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.3, r * 1.05, p);
+    // Locked, the stars badge sits on the picture's centre: the mascot peeks up from below it.
+    if (open) drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.3, r * 1.05, p);
+    else drawAnimal(cr, mascot[story - 1], cx, cy + r * 0.6, r * 0.72, p);
     if (!open) {  // locked: greyed, with a padlock on top
         pathCircle(cr, cx, cy, r);
         setRgb(cr, hex(0x30344a), 0.55);
@@ -104,8 +118,13 @@ void storyPicture(cairo_t* cr, double w, double h, int story, bool open) {
 }
 
 // Level numbers: chunky digits stretched to their cell so "1" and "0" of "10" sit as a pair.
-void levelDigit(cairo_t* cr, double w, double h, int d) {
-    double ow = 2.5;
+// The digit's ink keeps to the middle 22 x 27 of its picture: a two-digit level puts its
+// digits 28 apart, and both must stay on the button's ball.
+void levelDigit(cairo_t* cr, double pw, double ph, int d) {
+    const double w = 22, h = 27;
+    cairo_save(cr);
+    cairo_translate(cr, (pw - w) / 2, (ph - h) / 2);
+    double ow = 2.2;
     double size = fitTextSize(cr, "0", FontKind::Title, w - 2 * ow - 2, h - 2 * ow - 2);
     double inkW = textWidth(cr, "0", FontKind::Title, size);
     double stretch = inkW > 0 ? std::clamp((w - 2 * ow - 2) * 0.95 / inkW, 1.0, 1.4) : 1.0;
@@ -115,7 +134,12 @@ void levelDigit(cairo_t* cr, double w, double h, int d) {
     drawTextGradient(cr, std::to_string(d), FontKind::Title, size, 0, h / 2, {1, 1, 1}, hex(0xd0ecff), ow / stretch,
                      (w - 1) / stretch);
     cairo_restore(cr);
+    cairo_restore(cr);
 }
+
+// A small star drawn right of its picture's middle: the button sets three of them 16 apart
+// from x 4, and this centres the row of three on the 70-wide tray.
+void smallStar(cairo_t* cr, double w, double h) { drawStarShape(cr, 15, h / 2 + 0.5, h / 2 - 1, true); }
 
 // Review picture: story selection (story 2 locked, badge showing 30) and level selection of
 // a story with twelve levels open, side by side.
@@ -155,9 +179,9 @@ void selectionScreens(cairo_t* cr, double w, double h) {
             for (int i = 0; i < 25; ++i) {
                 double x = 122 + 74 * (i % 5), y = 650 - 95 * (i / 5);
                 bool open = i < 12;
-                put(x, y, 70, 84, [open](cairo_t* c, double pw, double ph) { levelButton(c, pw, ph, open); });
+                put(x, y, 70, 96, [open](cairo_t* c, double pw, double ph) { levelButton(c, pw, ph, open); });
                 if (!open) continue;
-                double left = x - 35, bottom = y - 42;
+                double left = x - 35, bottom = y - 48;
                 std::string num = std::to_string(i + 1);
                 for (size_t d = 0; d < num.size(); ++d) {
                     double dx = num.size() == 1 ? 35 : (d == 0 ? 19 : 47);
@@ -166,9 +190,7 @@ void selectionScreens(cairo_t* cr, double w, double h) {
                 }
                 int stars = i < 11 ? 1 + i % 3 : 0;
                 for (int j = 0; j < stars; ++j)
-                    put(left + 4 + 16 * j, bottom + 2, 16, 16, [](cairo_t* c, double pw, double ph) {
-                        drawStarShape(c, pw / 2, ph / 2 + 0.5, pw / 2 - 0.5, true);
-                    }, 0, 0);
+                    put(left + 4 + 16 * j, bottom + 2, 26, 19, smallStar, 0, 0);
             }
         }
         cairo_restore(cr);
@@ -182,15 +204,16 @@ void registerJobs(Jobs& jobs) {
     Sheet& s = jobs.sheet("source/Level_Source");
     s.add("Level_BackGround.png", 540, 960, selectionBackground);
     s.add("Celestial_Body.png", 400, 400, celestialBody);
+    s.add("Level_Hill.png", 540, 200, hillFront);
     s.add("Cloud.png", 213, 110, [](cairo_t* cr, double w, double h) { drawFluffyCloud(cr, 4, 4, w - 8, h - 8, 0.95); });
     s.add("Point.png", 150, 24, pageDots);
     s.add("Pointed.png", 22, 22, [](cairo_t* cr, double w, double h) {
         pathCircle(cr, w / 2, h / 2, w / 2 - 2);
         softFill(cr, hex(0xffd23a), 0, h, 2.5, 0.5, 0.1);
     });
-    s.add("UnLock.png", 70, 84, [](cairo_t* cr, double w, double h) { levelButton(cr, w, h, true); });
-    s.add("Lock.png", 70, 84, [](cairo_t* cr, double w, double h) { levelButton(cr, w, h, false); });
-    s.add("Star_Small.png", 16, 16, [](cairo_t* cr, double w, double h) { drawStarShape(cr, w / 2, h / 2 + 0.5, w / 2 - 0.5, true); });
+    s.add("UnLock.png", 70, 96, [](cairo_t* cr, double w, double h) { levelButton(cr, w, h, true); });
+    s.add("Lock.png", 70, 96, [](cairo_t* cr, double w, double h) { levelButton(cr, w, h, false); });
+    s.add("Star_Small.png", 26, 19, smallStar);
     s.add("starcount_back.png", 150, 56, [](cairo_t* cr, double w, double h) { starBadge(cr, w, h, true); });
     s.add("starcount_gray_back.png", 150, 56, [](cairo_t* cr, double w, double h) { starBadge(cr, w, h, false); });
     for (int d = 0; d <= 9; ++d) {

@@ -1,6 +1,7 @@
 // Sheet "source/Start_Source": the title screen (backdrop, mascots, the name "Bubble Ark",
 // start button, sound and music switches, exit confirmation, the shared back button) and the
-// daily reward board "source/dt.png" with its stamp "source/ylq.png".
+// daily reward board "source/dt.png" with its stamp "source/ylq.png" and the mark of today's
+// gift "source/dt_today.png".
 #include "Animals.h"
 #include "Icons.h"
 #include "Scenery.h"
@@ -118,10 +119,48 @@ void birdStart(cairo_t* cr, double w, double h, int n) {
     drawAnimal(cr, 0, w / 2, h / 2 + 4, body * 0.66, p);
 }
 
+// The exit question: its No and Yes sit centred on the panel's bottom edge (at y 0 of the
+// panel), so the panel reaches that edge and the buttons draw their pills above their middle.
 void exitPanel(cairo_t* cr, double w, double h) {
-    drawPanel(cr, 0, 0, w, h - 20, hex(0xfff7e4), hex(0xf07a4a), 28);
-    drawText(cr, "Leave the ark?", FontKind::Title, 26, w / 2, 60, hex(0x5a3a2a), 0, w - 50);
-    drawText(cr, "See you soon!", FontKind::Body, 18, w / 2, 100, hex(0x8a6a5a), 0, w - 50);
+    drawPanel(cr, 0, 0, w, h, hex(0xfff7e4), hex(0xf07a4a), 28);
+    drawText(cr, "Leave the ark?", FontKind::Title, 26, w / 2, 52, hex(0x5a3a2a), 0, w - 50);
+    drawText(cr, "See you soon!", FontKind::Body, 18, w / 2, 88, hex(0x8a6a5a), 0, w - 50);
+}
+
+// A pill in the top 56 px of a taller picture: centred on the panel's edge, it shows inside.
+void exitButton(cairo_t* cr, double w, double, Rgb colour, const char* label) {
+    drawPillButton(cr, 0, 0, w, 56, colour, label, 26);
+}
+
+// A day already taken: a light wash over the gift and a green tick on the cell's top right
+// corner, clear of the "Day N" label and the gift's name.
+void stamp(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, cy = h / 2;
+    pathCircle(cr, cx, cy + 4, 28);
+    setRgb(cr, {1, 1, 1}, 0.45);
+    cairo_fill(cr);
+    // on the cell's top right corner (the cell is 104 x 116 round the picture's centre)
+    const double tx = cx + 50, ty = cy - 52;
+    pathCircle(cr, tx, ty, 12);
+    softFill(cr, hex(0x4cc060), ty - 12, ty + 12, 2.5, 0.35, 0.2);
+    symbolTick(cr, tx, ty, 6);
+}
+
+// Today's gift: a gold ring round its cell and a "Today!" tab on the cell's top edge.
+void todayMark(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, cy = h / 2;
+    pathRoundRect(cr, cx - 57, cy - 63, 114, 126, 19);
+    setRgb(cr, hex(0xffc020));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    pathRoundRect(cr, cx - 57, cy - 63, 114, 126, 19);
+    setRgb(cr, hex(0xfff3a0), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const double tw = 64, th = 20, ty = cy - 63;
+    pathRoundRect(cr, cx - tw / 2, ty - th / 2, tw, th, th / 2);
+    softFill(cr, hex(0xff6a5a), ty - th / 2, ty + th / 2, 2, 0.35, 0.2);
+    drawText(cr, "Today!", FontKind::Title, 13, cx, ty, {1, 1, 1}, 1.5, tw - 10);
 }
 
 void rewardBoard(cairo_t* cr, double w, double h) {
@@ -151,32 +190,6 @@ void rewardBoard(cairo_t* cr, double w, double h) {
     drawText(cr, "for a new gift!", FontKind::Body, 22, ox + 330, oy - 337 + 30, hex(0x8a5a2a), 0, 220);
 }
 
-void stamp(cairo_t* cr, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_rotate(cr, -0.25);
-    pathCircle(cr, 0, 0, w / 2 - 5);
-    setRgb(cr, hex(0xe83a3a), 0.85);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    pathCircle(cr, 0, 0, w / 2 - 12);
-    setRgb(cr, hex(0xe83a3a), 0.6);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    pathCircle(cr, 0, 0, w / 2 - 12);
-    setRgb(cr, hex(0xe83a3a), 0.18);
-    cairo_fill(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, -w * 0.2, 0);
-    cairo_line_to(cr, -w * 0.05, w * 0.16);
-    cairo_line_to(cr, w * 0.24, -w * 0.16);
-    setRgb(cr, hex(0xe83a3a), 0.95);
-    cairo_set_line_width(cr, w * 0.09);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-}
 
 }  // namespace
 
@@ -222,9 +235,9 @@ void registerJobs(Jobs& jobs) {
         drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, hex(0x9098a8));
         symbolNote(cr, w / 2, h / 2, w * 0.24, false);
     });
-    s.add("Exit.png", 300, 170, exitPanel);
-    s.add("Yes.png", 110, 56, [](cairo_t* cr, double w, double h) { drawPillButton(cr, 0, 0, w, h, hex(0x4cc060), "Yes", 26); });
-    s.add("No.png", 110, 56, [](cairo_t* cr, double w, double h) { drawPillButton(cr, 0, 0, w, h, hex(0xf05a4a), "No", 26); });
+    s.add("Exit.png", 300, 200, exitPanel);
+    s.add("Yes.png", 110, 130, [](cairo_t* cr, double w, double h) { exitButton(cr, w, h, hex(0x4cc060), "Yes"); });
+    s.add("No.png", 110, 130, [](cairo_t* cr, double w, double h) { exitButton(cr, w, h, hex(0xf05a4a), "No"); });
     s.add("Back.png", 90, 90, [](cairo_t* cr, double w, double h) {
         drawRoundButton(cr, w / 2, h / 2, w / 2 - 2, hex(0xf0a030));
         symbolBack(cr, w / 2, h / 2, w * 0.26);
@@ -269,13 +282,14 @@ void registerJobs(Jobs& jobs) {
         const double pos[3][2] = {{145, 608}, {269, 608}, {391, 608}};
         for (const auto& q : pos) {
             cairo_save(cr);
-            cairo_translate(cr, q[0] - 30 - 48, 800 - q[1] - 48);
-            stamp(cr, 96, 96);
+            cairo_translate(cr, q[0] - 30 - 64, 800 - q[1] - 66);
+            stamp(cr, 128, 132);
             cairo_restore(cr);
         }
         cairo_restore(cr);
     });
-    jobs.image("source/ylq.png", 96, 96, stamp);
+    jobs.image("source/ylq.png", 128, 132, stamp);
+    jobs.image("source/dt_today.png", 124, 152, todayMark);
 }
 
 }  // namespace art

@@ -6,6 +6,7 @@
 #include "LogoLayer.h"
 #include "RoomLayer.h"
 #include "StartLayer.h"
+#include "StoreLayer.h"
 #include "XmlManager.h"
 #include "common/NativeEntry.h"
 #include "common/SceneRegistry.h"
@@ -14,6 +15,7 @@
 void registerAppScenes() {
     registerSceneFactory("logo", [](const LaunchOptions&) { return LogoLayer::scene(); });
     registerSceneFactory("title", [](const LaunchOptions&) { return StartLayer::scene(); });
+    registerSceneFactory("shop", [](const LaunchOptions&) { return StoreLayer::scene(STORE_FROM_TITLE); });
     registerSceneFactory("story", [](const LaunchOptions&) { return RoomLayer::scene(); });
     registerSceneFactory("level", [](const LaunchOptions& options) {
         // Level selection shows the progress store's current story.

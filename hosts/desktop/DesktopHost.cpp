@@ -78,6 +78,7 @@ bool DesktopHost::open(std::string& error) {
     }
     if (!m_pSoft && !openGL(error)) return false;
     Renderer::setInstance(m_pRenderer.get());
+    m_tInput.openControllers();
 
     if (m_tOptions.audio) {
         if (auto backend = createSdlMixerBackend()) AudioEngine::getInstance()->setBackend(std::move(backend));
@@ -163,6 +164,7 @@ int DesktopHost::run(const LaunchOptions& launch) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
+        m_tInput.update(dt);
         director->mainLoop(dt);
         ++m_iFrame;
         bool lastFrame = m_tOptions.frames > 0 && m_iFrame >= m_tOptions.frames;
@@ -278,6 +280,7 @@ int DesktopHost::fingerTouchId(long long fingerId, bool allocate) {
 }
 
 void DesktopHost::handleEvent(const SDL_Event& e) {
+    if (m_tInput.handle(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             // Closing the window is a trip to the background first: nothing is lost.

@@ -9,6 +9,7 @@
 #include "common/InputScript.h"
 #include "common/RendererChoice.h"
 #include "common/SceneRegistry.h"
+#include "desktop/DesktopInput.h"
 #include "desktop/SoftwareWindow.h"
 #include "desktop/WindowPresenter.h"
 
@@ -67,6 +68,7 @@ private:
     engine::SoftwareRenderer* m_pSoft = nullptr;   // the renderer, when it is the CPU's
     WindowPresenter m_tPresenter;
     SoftwareWindow m_tSoftWindow;
+    DesktopInput m_tInput;
     std::map<long long, int> m_mapFingers;
     bool m_bMouseDown = false;
     bool m_bBackground = false;

@@ -154,7 +154,9 @@ void WebHost::frame() {
     if (!director->isAnimating()) return;
     followCanvasSize();
     bool fixed = m_tOptions.frames > 0 || m_tOptions.clock >= 0;
-    director->mainLoop(fixed ? kFixedStep : std::min(std::max(elapsed, 0.f), kLongestStep));
+    const float step = fixed ? kFixedStep : std::min(std::max(elapsed, 0.f), kLongestStep);
+    updateWebKeyAim(step);
+    director->mainLoop(step);
     ++m_uFrame;
     // Draw calls and drawn frames so far, for the page's test of a screen at rest.
     EM_ASM({

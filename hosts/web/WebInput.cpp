@@ -2,6 +2,8 @@
 #include "web/WebInput.h"
 #include <emscripten/html5.h>
 #include <cstring>
+#include "GameScene.h"
+#include "common/KeyAim.h"
 #include "engine/Director.h"
 #include "engine/KeypadDispatcher.h"
 #include "web/WebHost.h"
@@ -60,7 +62,34 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     return EM_TRUE;
 }
 
+KeyAim& keyAim() {
+    static KeyAim s_aim(isGameInPlay);
+    return s_aim;
+}
+
+bool aimKey(const char* key, KeyAim::Key& out) {
+    if (std::strcmp(key, "ArrowLeft") == 0) out = KeyAim::LEFT;
+    else if (std::strcmp(key, "ArrowRight") == 0) out = KeyAim::RIGHT;
+    else if (std::strcmp(key, "ArrowUp") == 0 || std::strcmp(key, " ") == 0) out = KeyAim::FIRE;
+    else if (std::strcmp(key, "Tab") == 0) out = KeyAim::SWAP;
+    else return false;
+    return true;
+}
+
+EM_BOOL onAimKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
+    KeyAim::Key key;
+    if (!aimKey(e->key, key)) return EM_FALSE;
+    keyAim().keyUp(key);
+    return EM_TRUE;
+}
+
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    KeyAim::Key aim;
+    if (aimKey(e->key, aim)) {
+        // Held keys sweep by time, not by the keyboard's repeat; Tab and space keep the page still.
+        if (!e->repeat) keyAim().keyDown(aim);
+        return EM_TRUE;
+    }
     if (e->repeat) return EM_FALSE;
     KeypadDispatcher* keys = Director::getInstance()->getKeypadDispatcher();
     bool back = std::strcmp(e->key, "Escape") == 0 || std::strcmp(e->key, "Backspace") == 0 ||
@@ -84,4 +113,7 @@ void installWebInput(WebHost* host, const char* canvas) {
     emscripten_set_touchend_callback(canvas, host, EM_FALSE, onTouch);
     emscripten_set_touchcancel_callback(canvas, host, EM_FALSE, onTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, host, EM_FALSE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, host, EM_FALSE, onAimKeyUp);
 }
+
+void updateWebKeyAim(float dt) { keyAim().update(dt); }

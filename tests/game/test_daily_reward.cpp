@@ -30,7 +30,7 @@ TEST(DailyReward, FirstRunGrantsABombAndSavesItBeforeTheDateIsStored) {
     EXPECT_EQ(g_iCoin, 9999);
     EXPECT_EQ(stamps(run), 1);
     ASSERT_EQ(run.saves.size(), 1u);
-    EXPECT_EQ(run.saves[0], USERDATA_SAVE_BACKGROUND);
+    EXPECT_EQ(run.saves[0], USERDATA_SAVE_CHANGE);
     // The reward was on its way to the database while the day was not yet marked
     // taken: a crash between the two cannot lose it.
     EXPECT_EQ(dateAtSave, "");

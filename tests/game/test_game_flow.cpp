@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 #include "FailureDialog.h"
 #include "FlowRules.h"
+#include "LevelLayer.h"
 #include "ScoreRules.h"
 #include "VictoryDialog.h"
 #include "engine/Audio.h"
@@ -386,5 +387,34 @@ TEST(FlowScreens, VictoryFailureAndPauseOverTheDimmedField) {
         ASSERT_TRUE(layer->isFailure());
         ASSERT_TRUE(run.host->screenshot("flow_failure.png"));
         EXPECT_LT(meanBrightness("flow_failure.png"), play * 0.8);
+    }
+}
+
+// Once a level is over, the back key does what the end dialog's level-selection button does.
+TEST(FlowEnd, BackOnTheVictoryOrFailureDialogGoesToLevelSelection) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "victory" : "failure");
+        GameRun run(win ? "flow_win.xml" : "game_settle.xml", 1);
+        FlowProbe* layer = runProbe(run);
+        run.waitForPlay();
+        if (win) {
+            run.host->touchDown(270.f, 900.f);
+            run.host->step(1);
+            run.host->touchUp(270.f, 900.f);
+        } else {
+            layer->explodeBomb();
+        }
+        auto dialogUp = [&] {
+            return win ? childOfType<VictoryDialog>(layer) != nullptr : childOfType<FailureDialog>(layer) != nullptr;
+        };
+        ASSERT_GE(stepUntil(run, dialogUp, 900), 0);
+        run.host->step(60);
+        run.host->pressBack();
+        run.host->step(90);  // the 1 s fade
+        engine::Scene* now = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(now, nullptr);
+        bool levels = false;
+        for (engine::Node* child : now->getChildren()) levels = levels || dynamic_cast<LevelLayer*>(child);
+        EXPECT_TRUE(levels) << "back on the end dialog did not reach level selection";
     }
 }

@@ -81,7 +81,7 @@ void runStorm(const MonkeyLevel& lv, unsigned seed, int frames, bool mustFire) {
         int replays = 0;
         // Besides the noise, one finger at a time aims and holds long enough for
         // the launcher to get ready, so shots fly, land and burst amid the storm.
-        int aimLeft = 0, aimId = 0, fired = 0;
+        int aimLeft = 0, aimId = 0, fired = 0, away = 0;
         bool wasFlying = false;
         for (int f = 0; f < frames && !host.isEnded(); ++f) {
             if (aimLeft == 0 && rng() % 8 == 0) {
@@ -125,8 +125,12 @@ void runStorm(const MonkeyLevel& lv, unsigned seed, int frames, bool mustFire) {
             }
             // Leave the level for a fresh copy of it now and then, as the dialogs'
             // replay does: the storm then also hits a running fade and layers
-            // that have just gone.
-            if (rng() % 700 == 0) {
+            // that have just gone. A storm that has wandered off the level (level
+            // selection, stories, the title, the shop) comes back to it after 2 s,
+            // as the screen storms do, so its shots still get their chance.
+            away = GameLayer::findIn(engine::Director::getInstance()->getRunningScene()) ? 0 : away + 1;
+            if (rng() % 700 == 0 || away > 120) {
+                away = 0;
                 ++replays;
                 XmlManager::shareXmlManager()->m_iCurStory = lv.story;
                 XmlManager::shareXmlManager()->m_iCurLevel = lv.level;
@@ -215,7 +219,8 @@ engine::Vec2 stormPoint(std::mt19937& rng) {
 // (the exit path itself is walked by the screens' own tests).
 bool onExitYes(const engine::Vec2& p) {
     StartLayer* title = gametest::childOfType<StartLayer>(gametest::runningScene());
-    return title && title->isExitOpen() && std::fabs(p.x - 331.f) < 75.f && std::fabs(p.y - 495.f) < 55.f;
+    // Yes: (211, 0) on the 300 x 200 panel centred at (270, 580), 110 x 130 with a margin.
+    return title && title->isExitOpen() && std::fabs(p.x - 331.f) < 75.f && std::fabs(p.y - 480.f) < 75.f;
 }
 
 engine::Scene* sceneFor(MonkeyScreen screen, std::mt19937& rng) {

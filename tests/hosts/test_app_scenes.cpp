@@ -116,8 +116,8 @@ TEST_F(AppScenesTest, GameOpensRegisteredScreensByNameWhereThePlayerIs) {
     EXPECT_EQ(seen.level, 7);
 
     LogCapture logs;
-    EXPECT_EQ(AppDelegate::createScene("shop"), nullptr);
-    EXPECT_TRUE(logs.contains("scene \"shop\" does not exist"));
+    EXPECT_EQ(AppDelegate::createScene("arcade"), nullptr);
+    EXPECT_TRUE(logs.contains("scene \"arcade\" does not exist"));
     registerSceneFactory("probe", SceneFactory());  // an empty factory takes the name away
     EXPECT_FALSE(hasSceneFactory("probe"));
     EXPECT_EQ(AppDelegate::createScene("probe"), nullptr);
@@ -178,6 +178,10 @@ TEST(NativeEvents, GoToTheInstalledSinkAndSayWhetherTheHostHadTheMethod) {
         if (c.sink) {
             EXPECT_EQ(c.sink->events, std::vector<std::string>{"5 GamePause"});
         }
+        // A host without a sink hears it once a run, not at every screen change.
+        LogCapture again;
+        StartLayer::notifyUI(6, "GameResume");
+        EXPECT_EQ(again.contains("jni:No This Method"), c.sink == &withoutMethod) << c.logLine;
     }
     setNativeEventSink(nullptr);
 }

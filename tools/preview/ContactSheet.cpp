@@ -5,6 +5,8 @@
 //   bubble-ark-contact --before DIR --after DIR --out FILE [--title TEXT] ITEM...
 //   ITEM: frame SHEET.plist FRAME.png | file PATH.png | pair LABEL BEFORE.png AFTER.png
 //         | scale S (enlargement of the items that follow; 0 = automatic)
+//   bubble-ark-contact --grid COLUMNS --out FILE [--title TEXT] [scale S] shot LABEL PATH.png...
+//         one picture per cell, COLUMNS to a row, each with its label (a sheet of screens)
 #include <cairo.h>
 
 #include <algorithm>
@@ -204,12 +206,40 @@ bool writeSheet(const std::string& title, const std::vector<Row>& rows, const st
     return ok;
 }
 
+// The grid sheet: pictures side by side, `columns` to a row, each under its label.
+bool writeGrid(const std::string& title, const std::vector<Row>& shots, int columns, const std::string& path) {
+    const double pad = 10, labelH = 22;
+    double cellW = 1, cellH = 1;
+    for (const Row& r : shots) {
+        if (!r.after) continue;
+        cellW = std::max(cellW, std::ceil(cairo_image_surface_get_width(r.after.get()) * r.scale));
+        cellH = std::max(cellH, std::ceil(cairo_image_surface_get_height(r.after.get()) * r.scale));
+    }
+    const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
+    const double width = pad + columns * (cellW + pad), height = 40 + rows * (labelH + cellH + pad);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)width, (int)height);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.97);
+    cairo_paint(cr);
+    text(cr, title, pad, 26, 18);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const double x = pad + (i % columns) * (cellW + pad), y = 40 + (i / columns) * (labelH + cellH + pad);
+        text(cr, shots[i].label, x, y + 16, 13);
+        drawCell(cr, shots[i].after.get(), x, y + labelH, cellW, cellH, shots[i].scale);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return ok;
+}
+
 int usage(const char* me) {
     std::fprintf(stderr,
                  "usage: %s --before DIR --after DIR --out FILE [--title TEXT] ITEM...\n"
                  "  ITEM: frame SHEET.plist FRAME.png | file PATH.png | pair LABEL BEFORE.png AFTER.png"
-                 " | scale S\n",
-                 me);
+                 " | scale S\n"
+                 "       %s --grid COLUMNS --out FILE [--title TEXT] [scale S] shot LABEL PATH.png...\n",
+                 me, me);
     return 2;
 }
 
@@ -219,6 +249,7 @@ int main(int argc, char** argv) {
     std::string before, after, out, title = "contact sheet";
     std::vector<Row> rows;
     double scale = 0;
+    int columns = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto need = [&](int n) { return i + n < argc; };
@@ -227,6 +258,16 @@ int main(int argc, char** argv) {
         else if (a == "--out" && need(1)) out = argv[++i];
         else if (a == "--title" && need(1)) title = argv[++i];
         else if (a == "scale" && need(1)) scale = std::atof(argv[++i]);
+        else if (a == "--grid" && need(1)) columns = std::atoi(argv[++i]);
+        else if (a == "shot" && need(2)) {
+            Row r;
+            r.label = argv[i + 1];
+            r.after = loadPng(argv[i + 2]);
+            if (!r.after) std::fprintf(stderr, "bubble-ark-contact: cannot read %s\n", argv[i + 2]);
+            i += 2;
+            r.scale = scale > 0 ? scale : autoScale(r);
+            rows.push_back(std::move(r));
+        }
         else if (a == "frame" && need(2)) {
             Row r;
             r.label = std::string(argv[i + 2]) + "  (" + argv[i + 1] + ")";
@@ -256,6 +297,13 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || rows.empty()) return usage(argv[0]);
+    if (columns > 0) {
+        if (!writeGrid(title, rows, columns, out)) {
+            std::fprintf(stderr, "bubble-ark-contact: cannot write %s\n", out.c_str());
+            return 1;
+        }
+        return 0;
+    }
     for (const Row& r : rows)
         if (!r.before && !r.after) std::fprintf(stderr, "bubble-ark-contact: '%s' found in neither tree\n", r.label.c_str());
     if (!writeSheet(title, rows, out)) {
