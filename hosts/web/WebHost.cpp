@@ -158,13 +158,17 @@ void WebHost::frame() {
     updateWebKeyAim(step);
     director->mainLoop(step);
     ++m_uFrame;
-    // Draw calls and drawn frames so far, for the page's test of a screen at rest.
+    // Draw calls, pixels filled and drawn frames so far, for the page's test of
+    // a screen at rest; the first frame's fill is a whole redraw's.
     EM_ASM({
         Module['baDraws'] = (Module['baDraws'] || 0) + $0;
         Module['baDrawnFrames'] = (Module['baDrawnFrames'] || 0) + $1;
         Module['baFrames'] = (Module['baFrames'] || 0) + 1;
+        Module['baFilled'] = (Module['baFilled'] || 0) + $2;
+        if (Module['baWholeFill'] === undefined) Module['baWholeFill'] = $2;
         if (!$1) Module['baDrawsInUndrawnFrames'] = (Module['baDrawsInUndrawnFrames'] || 0) + $0;
-    }, m_pRenderer->getDrawCalls(), m_pRenderer->wasFrameDrawn() ? 1 : 0);
+    }, m_pRenderer->getDrawCalls(), m_pRenderer->wasFrameDrawn() ? 1 : 0,
+       static_cast<double>(m_pRenderer->getFilledPixels()));
     if (m_uFrame == 1) {
         log("web: first frame shown");
         EM_ASM({ Module['baFirstFrame'] = performance.now(); });

@@ -440,30 +440,33 @@ async function main() {
     await wide.close();
   });
 
-  await check('frames that change nothing draw nothing; a selection screen draws only its turning sun', async () => {
+  await check('frames that change nothing draw nothing; a selection screen at rest fills only around its turning sun', async () => {
     const mark = gpuMark();
     const own = await chromium.launch({ executablePath: opts.chromium, headless: true, args: [...kChromiumArgs, mark] });
     const p = await (await own.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 })).newPage();
     watch(p, 'rest');
     const counts = () => p.evaluate(() => ({ draws: Module.baDraws || 0, drawn: Module.baDrawnFrames || 0,
-      frames: Module.baFrames || 0, idleDraws: Module.baDrawsInUndrawnFrames || 0 }));
+      frames: Module.baFrames || 0, idleDraws: Module.baDrawsInUndrawnFrames || 0, filled: Module.baFilled || 0 }));
     const over = async (ms) => {
       const a = await counts();
       await p.waitForTimeout(ms);
       const b = await counts();
       return { draws: b.draws - a.draws, drawn: b.drawn - a.drawn, frames: b.frames - a.frames,
-        idleDraws: b.idleDraws - a.idleDraws };
+        idleDraws: b.idleDraws - a.idleDraws, filled: b.filled - a.filled };
     };
     // Story and level selection at rest: only the sun turns (10 degrees a second),
-    // so each frame draws the few quads over it, never the whole screen again.
+    // so each frame fills the pixels around it, not the whole screen again.
     for (const [query, code] of [['?scene=story&story=1&audio=0', 2], ['?scene=level&story=1&audio=0', 3]]) {
       await p.goto(server.url + query);
       await waitForEvent(p, code, 40000);
       await p.waitForTimeout(3000);  // the screen's entrance is over
       const rest = await over(2000);
-      const perFrame = rest.frames ? rest.draws / rest.frames : 0;
-      figures[`drawsPerFrameAtRest ${query.split('&')[0]}`] = Number(perFrame.toFixed(2));
-      expect(rest.frames > 0 && perFrame <= 6, `${query}: ${rest.draws} draws in ${rest.frames} frames at rest`);
+      const whole = await p.evaluate(() => Module.baWholeFill);
+      const share = rest.frames && whole ? rest.filled / rest.frames / whole : 1;
+      const name = query.split('&')[0];
+      figures[`atRest ${name}`] = { drawsPerFrame: Number((rest.draws / Math.max(1, rest.frames)).toFixed(2)),
+        fillPerFrameOfAWholeFrame: Number(share.toFixed(3)) };
+      expect(rest.frames > 0 && share < 0.6, `${query}: each frame at rest fills ${(share * 100).toFixed(0)} % of a whole frame`);
       expect(rest.idleDraws === 0, `${query}: ${rest.idleDraws} draws in frames that changed nothing`);
     }
     // Idle play: frames the board and its bubbles leave as they were issue no GL call.
