@@ -26,12 +26,14 @@ JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_configure(JNIEnv* env, jcl
     androidConfigure(toString(env, assetsDir), toString(env, dataDir), toString(env, scene), story, level);
 }
 
+JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_contextCreated(JNIEnv*, jclass) { androidContextCreated(); }
+
 JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_init(JNIEnv*, jclass, jint width, jint height) {
     androidInit(width, height);
 }
 
-JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_frame(JNIEnv*, jclass, jfloat seconds) {
-    androidFrame(seconds);
+JNIEXPORT jboolean JNICALL Java_com_lyt_game_BubbleNative_frame(JNIEnv*, jclass, jfloat seconds) {
+    return androidFrame(seconds) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_lyt_game_BubbleNative_touch(JNIEnv*, jclass, jint action, jint id, jfloat x,

@@ -18,6 +18,13 @@ struct ThreadAttachment {
     }
 };
 thread_local ThreadAttachment t_attachment;
+
+// The attach call takes JNIEnv** in the NDK's jni.h and void** in the desktop
+// JDK's: the member's own type picks the cast, whichever header is in use.
+template <typename Env>
+jint attachThread(JavaVM* vm, JNIEnv** env, jint (JavaVM::*)(Env**, void*)) {
+    return vm->AttachCurrentThread(reinterpret_cast<Env**>(env), nullptr);
+}
 }  // namespace
 
 bool cacheJniRefs(JavaVM* vm, JniRefs& refs) {
@@ -57,12 +64,7 @@ JNIEnv* envForThisThread(JavaVM* vm) {
     jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
     if (got == JNI_OK) return env;
     if (got != JNI_EDETACHED) return nullptr;
-    // The attach call takes JNIEnv** on Android and void** on the desktop JDK.
-#ifdef __ANDROID__
-    jint attached = vm->AttachCurrentThread(&env, nullptr);
-#else
-    jint attached = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
-#endif
+    jint attached = attachThread(vm, &env, &JavaVM::AttachCurrentThread);
     if (attached != JNI_OK || !env) {
         engine::log("jni: cannot attach this thread to the VM");
         return nullptr;

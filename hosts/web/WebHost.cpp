@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
+#include "web/WebEndPage.h"
 #include "web/WebInput.h"
 #include "web/WebStorage.h"
 
@@ -150,7 +151,11 @@ void WebHost::frame() {
     float elapsed = static_cast<float>((now - m_dLastTime) / 1000.0);
     m_dLastTime = now;
     Director* director = Director::getInstance();
-    if (!m_bStarted || m_bBackground || m_bContextLost || m_bLimitReached || director->isEnded()) return;
+    if (m_bStarted && director->isEnded()) {
+        showWebEndPage();
+        return;
+    }
+    if (!m_bStarted || m_bBackground || m_bContextLost || m_bLimitReached) return;
     if (!director->isAnimating()) return;
     followCanvasSize();
     bool fixed = m_tOptions.frames > 0 || m_tOptions.clock >= 0;

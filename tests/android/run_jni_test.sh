@@ -34,11 +34,14 @@ run_checked() {
 }
 
 t="$src/tests/android"
-rm -rf "$work/classes" "$work/app-classes" "$work/launcher" && mkdir -p "$work/classes" "$work/app-classes" "$work/launcher"
+rm -rf "$work/classes" "$work/app-classes" "$work/launcher" "$work/activity-classes" "$work/activity-files"
+mkdir -p "$work/classes" "$work/app-classes" "$work/launcher" "$work/activity-classes" "$work/activity-files"
+mapfile -t activity_sources < <(find "$t/stubs" "$src/hosts/android/java" "$t/activity" -name '*.java')
 javac -Xlint:all -Werror -d "$work/classes" \
   "$src/hosts/android/java/com/lyt/game/BubbleNative.java" "$t"/java/com/lyt/game/*.java &&
   javac -Xlint:all -Werror -d "$work/app-classes" "$t/java/com/lyt/game/BubbleActivity.java" "$t"/probe/com/lyt/game/*.java &&
-  javac -Xlint:all -Werror -d "$work/launcher" "$t/launcher/AppLoaderLauncher.java" ||
+  javac -Xlint:all -Werror -d "$work/launcher" "$t/launcher/AppLoaderLauncher.java" &&
+  javac -Xlint:all -Werror -d "$work/activity-classes" "${activity_sources[@]}" ||
   { echo "jni test: javac failed"; exit 1; }
 
 # The whole game through libbubbleark.so.
@@ -47,4 +50,8 @@ game_rc=$?
 # The event sink from a native thread, the activity's class in an app class loader.
 run_checked "$work/jni_thread_test.log" -cp "$work/launcher" AppLoaderLauncher "$work/app-classes" com.lyt.game.NativeThreadTest
 thread_rc=$?
-[ $game_rc -eq 0 ] && [ $thread_rc -eq 0 ]
+# The real activity and its Java host (sound, re-creation, exit) on the doubles.
+run_checked "$work/jni_activity_test.log" -Dtest.assets="$assets" -Dtest.files="$work/activity-files" \
+  -cp "$work/activity-classes" com.lyt.game.ActivityJniTest
+activity_rc=$?
+[ $game_rc -eq 0 ] && [ $thread_rc -eq 0 ] && [ $activity_rc -eq 0 ]

@@ -72,8 +72,8 @@ TEST_F(UserDataTest, APropUsedAndTheCoinsOfAWinAreSavedAtOnce) {
         ASSERT_NE(run.layer, nullptr);
         run.waitForPlay();
         ASSERT_TRUE(run.layer->isGameRunning());
-        proptest::registerBarMenus(run);
-        proptest::tapProp(run, proptest::kBombX);
+        // A fresh level shows the strip from its start: the window's x 70 is the strip's x 0.
+        proptest::tap(run, 70.f + proptest::kBombX, 40);
         ASSERT_EQ(g_iProp_Bomb, 0);
         EXPECT_EQ(userRows(db), (std::vector<std::string>{"0|9999|1|1|1|1|0|1|1"})) << "the prop is spent on disk";
     }
@@ -87,7 +87,7 @@ TEST_F(UserDataTest, APropUsedAndTheCoinsOfAWinAreSavedAtOnce) {
         run.host->touchUp(270.f, 900.f);
         for (int i = 0; i < 900 && run.layer->getStarsEarned() < 0; ++i) run.host->step(1);
         ASSERT_EQ(run.layer->getStarsEarned(), 3);
-        ASSERT_EQ(run.layer->getCoinsEarned(), 150);
+        ASSERT_EQ(g_iCoin, 9999 + 150);
         EXPECT_EQ(userRows(db), (std::vector<std::string>{"0|10149|1|1|1|1|0|1|1"}))
             << "the coins are on disk before any trip to the background";
     }

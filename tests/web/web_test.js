@@ -2,7 +2,9 @@
 // the page reaches the title screen; taps walk title -> story -> level -> game
 // and fire real shots; a level's last frame matches the native headless
 // screenshot of the same level and clock; what a level saved survives a reload
-// and a browser restart; a lost WebGL context comes back; frames that change
+// and a browser restart, and coins won or a prop used survive a reload made
+// the moment they change; leaving from the exit question shows an end page
+// that plays again; a lost WebGL context comes back; frames that change
 // nothing issue no draws (the GPU process's CPU over idle play is a figure);
 // and no page or console errors on the way. Prints "N passed, N failed"; exits 1 on a failure.
 //
@@ -21,6 +23,7 @@ const kLevelFrames = 240;
 // Design points of the buttons (origin bottom left, 540 x 960).
 const kRewardBack = [460, 70], kTitleStart = [402, 521], kStory1 = [270, 507], kLevel1 = [122, 650];
 const kBombProp = [220, 40];
+const kExitYes = [331, 495], kWinShot = [270, 900];
 const kAimUp = [270, 620];
 // Software WebGL, and nothing of the browser's own traffic or first-run pages.
 const kChromiumArgs = ['--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -135,6 +138,31 @@ async function setPageHidden(page, hidden) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+}
+
+// Repeats `act` (a shot, a tap) until the page reloads itself, which it does in
+// the very task in which the state first passes `test` (the body of a function
+// of the state s, made from `value`): no IndexedDB sync started by that change
+// can have finished by then.
+async function actUntilReloaded(page, test, value, act, pauseMs) {
+  const loaded = page.waitForEvent('load', { timeout: 30000 });
+  await page.evaluate((body) => {
+    const passes = new Function('s', body);
+    const timer = setInterval(() => {
+      if (passes(Module.baState())) {
+        clearInterval(timer);
+        window.location.reload();
+      }
+    }, 0);
+  }, test(value));
+  let reloaded = false;
+  loaded.then(() => { reloaded = true; }, () => {});
+  const end = Date.now() + 25000;
+  while (!reloaded && Date.now() < end) {
+    await act().catch(() => {});
+    await page.waitForTimeout(pauseMs);
+  }
+  await loaded;
 }
 
 async function storageSettled(page) {
@@ -347,6 +375,85 @@ async function main() {
     after = (await state(again)).counters.bomb;
     expect(after === before - 1, `after a browser restart the bomb count is ${after}, not ${before - 1}`);
     sameFiles(saved, await savedFiles(again), 'after a browser restart');
+  });
+
+  await check('coins won and a prop used survive a reload made the moment they change', async () => {
+    const p = await browser.newPage();
+    watch(p, 'reload');
+    // The shipped first level has been copied to the data directory by now;
+    // its copy is replaced by a board one shot wins (the copy's record still
+    // matches the shipped file, so the game plays the copy).
+    const fixture = fs.readFileSync(path.join(__dirname, '..', 'fixtures', 'levels', 'flow_win.xml'), 'utf8');
+    await p.goto(`${server.url}?scene=game&story=1&level=1&audio=0`);
+    await waitForEvent(p, 4, 40000);
+    const shipped = await p.evaluate((xml) => {
+      const copy = Module.FS.readFile('/data/Forest_1.xml', { encoding: 'utf8' });
+      Module.FS.writeFile('/data/Forest_1.xml', xml);
+      Module.baStorage.sync();
+      return copy;
+    }, fixture);
+    await waitUntil(() => storageSettled(p), 10000, 'the level copy to reach IndexedDB');
+    // From the logo, as a player comes: the logo reads the user database.
+    await p.goto(`${server.url}?audio=0`);
+    await waitForEvent(p, 1, 40000);
+    await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
+    await tapUntilEvent(p, kStory1, 3);
+    await tapUntilEvent(p, kLevel1, 4);
+    await p.waitForTimeout(3000);  // the ready and go signs
+    const wrong = [];
+    try {
+      const coins = (await state(p)).counters.coins;
+      await actUntilReloaded(p, (n) => `return s.counters.coins > ${n};`, coins, () => mouseShot(p, kWinShot), 700);
+      await waitForEvent(p, 1, 40000);
+      const after = (await state(p)).counters.coins;
+      figures.reloadAfterWin = { before: coins, after };
+      if (!(after > coins)) wrong.push(`coins before the win ${coins}, after an immediate reload ${after}`);
+    } finally {
+      // The shipped level's copy back, for the checks after this one.
+      await p.evaluate((xml) => { Module.FS.writeFile('/data/Forest_1.xml', xml); Module.baStorage.sync(); }, shipped);
+      await waitUntil(() => storageSettled(p), 10000, 'the shipped level copy back');
+    }
+
+    // A prop: the bomb taken from the bar, the page reloaded the moment its count drops.
+    await p.goto(`${server.url}?audio=0`);
+    await waitForEvent(p, 1, 40000);
+    await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
+    await tapUntilEvent(p, kStory1, 3);
+    await tapUntilEvent(p, kLevel1, 4);
+    await p.waitForTimeout(3000);
+    const bombs = (await state(p)).counters.bomb;
+    expect(bombs >= 1, `no bomb prop to use (${bombs})`);
+    await actUntilReloaded(p, (n) => `return s.counters.bomb < ${n};`, bombs, () => touchTap(p, kBombProp), 400);
+    await waitForEvent(p, 1, 40000);
+    const left = (await state(p)).counters.bomb;
+    figures.reloadAfterProp = { before: bombs, after: left };
+    if (left !== bombs - 1) wrong.push(`bombs before ${bombs}, after an immediate reload ${left}`);
+    await p.close();
+    expect(wrong.length === 0, wrong.join('; '));
+  });
+
+  await check('yes on the exit question leaves a page that says so and plays again', async () => {
+    const p = await browser.newPage();
+    watch(p, 'exit');
+    await p.goto(`${server.url}?scene=title&audio=0`);
+    await waitForEvent(p, 1, 40000);
+    await waitUntil(async () => {
+      await touchTap(p, kRewardBack);
+      await p.waitForTimeout(300);
+      await p.keyboard.press('Escape');
+      await p.waitForTimeout(600);
+      await touchTap(p, kExitYes);
+      await p.waitForTimeout(600);
+      return p.locator('#ended.shown').count();
+    }, 20000, 'the end page');
+    const text = await p.locator('#ended-text').textContent();
+    expect(/left the game/.test(text), `the end page says "${text}"`);
+    await p.screenshot({ path: path.join(shots, 'web_ended.png') });
+    await p.click('#play-again');
+    await p.waitForEvent('load', { timeout: 40000 });
+    await waitForEvent(p, 1, 40000);
+    expect(await p.locator('#ended.shown').count() === 0, 'the end page is still up after playing again');
+    await p.close();
   });
 
   await check('a level frame matches the native headless screenshot of the same level and clock', async () => {

@@ -1,6 +1,7 @@
 // The page around the game's canvas: the canvas kept at the game's 540 x 960
-// shape filling the window, the loading bar while the data file downloads, and
-// the Module object the compiled game reads its settings from.
+// shape filling the window, the loading bar while the data file downloads, the
+// end screen once the player has left the game, and the Module object the
+// compiled game reads its settings from.
 (function () {
   'use strict';
   var kAspect = 540 / 960;
@@ -9,6 +10,8 @@
   var fill = document.getElementById('loading-fill');
   var text = document.getElementById('loading-text');
   var loading = document.getElementById('loading');
+  var ended = document.getElementById('ended');
+  document.getElementById('play-again').addEventListener('click', function () { window.location.reload(); });
 
   // The largest 540:960 box in the window; the drawing buffer at device pixels.
   function fit() {
@@ -44,6 +47,11 @@
     },
     onRuntimeInitialized: function () {
       loading.className = 'done';
+    },
+    // The player said yes to leaving: the game has stopped; a tab cannot close
+    // itself, so the page says so and offers a new game.
+    baGameEnded: function () {
+      ended.className = 'shown';
     },
     baFailed: function (why) {
       loading.className = '';

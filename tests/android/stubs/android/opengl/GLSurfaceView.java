@@ -1,5 +1,6 @@
 // Test double: queued GL-thread events run when the test says; pause and resume
 // are recorded in the same journal, so their order against the events shows.
+// The test plays the GL thread: it calls the renderer's surface and frame calls.
 package android.opengl;
 
 import android.content.Context;
@@ -18,11 +19,12 @@ public class GLSurfaceView extends View {
 
     public final List<Runnable> testQueue = new ArrayList<>();
     public final List<String> testJournal = new ArrayList<>();
+    public Renderer testRenderer;
 
     public GLSurfaceView(Context context) { super(context); }
     public void setEGLContextClientVersion(int version) {}
     public void setPreserveEGLContextOnPause(boolean preserve) {}
-    public void setRenderer(Renderer renderer) {}
+    public void setRenderer(Renderer renderer) { testRenderer = renderer; }
     public void queueEvent(Runnable r) {
         testJournal.add("queued");
         testQueue.add(r);

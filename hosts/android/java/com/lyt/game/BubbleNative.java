@@ -16,9 +16,12 @@ public final class BubbleNative {
     // Before the first init: asset and data directories (null keeps the default),
     // and the first scene (null: the logo) with its story and level.
     public static native void configure(String assetsDir, String dataDir, String scene, int story, int level);
+    // The GL thread made a new GL context; the next init rebuilds the game's GL objects.
+    public static native void contextCreated();
     // The surface is ready (first time: launch; later: it was re-created).
     public static native void init(int width, int height);
-    public static native void frame(float seconds);
+    // False once the game has ended: the activity finishes then.
+    public static native boolean frame(float seconds);
     // Surface pixels, origin top left; id is the pointer id.
     public static native void touch(int action, int id, float x, float y);
     public static native void key(int keyCode);

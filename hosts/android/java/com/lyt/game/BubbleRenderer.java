@@ -1,9 +1,9 @@
-// The GL thread's side of the host: the native init on every new surface size
-// or re-created surface, and one frame per draw with the time since the last.
+// The GL thread's side of the host: the game's set-up once before its launch,
+// the native init on every new surface size or re-created surface, and one
+// frame per draw with the time since the last; the end of the game is told once.
 package com.lyt.game;
 
 import android.opengl.GLSurfaceView;
-import java.util.function.LongSupplier;
 import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
 
@@ -12,36 +12,58 @@ public final class BubbleRenderer implements GLSurfaceView.Renderer {
     // much, so the board does not jump.
     static final float MAX_FRAME_SECONDS = 0.25f;
 
+    public interface Clock {
+        long nanos();
+    }
+
     private final GameCalls calls;
-    private final LongSupplier clockNanos;
+    private final Clock clock;
+    private Runnable beforeLaunch;
+    private Runnable onGameEnded;
     private long lastNanos = -1;
+    private boolean ended = false;
 
     public BubbleRenderer(GameCalls calls) { this(calls, System::nanoTime); }
 
-    public BubbleRenderer(GameCalls calls, LongSupplier clockNanos) {
+    public BubbleRenderer(GameCalls calls, Clock clock) {
         this.calls = calls;
-        this.clockNanos = clockNanos;
+        this.clock = clock;
     }
+
+    // Runs on the GL thread before the first init (the assets copied, the game configured).
+    public void setBeforeLaunch(Runnable r) { beforeLaunch = r; }
+    // Runs once, on the GL thread, when a frame says the game has ended.
+    public void setOnGameEnded(Runnable r) { onGameEnded = r; }
 
     @Override
     public void onSurfaceCreated(GL10 gl, EGLConfig config) {
         // A new context (first start or after it was lost): the next size call
-        // hands it to the game, which rebuilds its GL objects.
+        // hands it to the game, which rebuilds its GL objects. GLSurfaceView
+        // calls this only for a new context, never for one kept over a pause.
+        calls.contextCreated();
         lastNanos = -1;
     }
 
     @Override
     public void onSurfaceChanged(GL10 gl, int width, int height) {
+        if (beforeLaunch != null) {
+            Runnable r = beforeLaunch;
+            beforeLaunch = null;
+            r.run();
+        }
         calls.init(width, height);
         lastNanos = -1;
     }
 
     @Override
     public void onDrawFrame(GL10 gl) {
-        long now = clockNanos.getAsLong();
+        if (ended) return;
+        long now = clock.nanos();
         float seconds = lastNanos < 0 ? 0f : (now - lastNanos) / 1e9f;
         lastNanos = now;
-        calls.frame(Math.max(0f, Math.min(seconds, MAX_FRAME_SECONDS)));
+        if (calls.frame(Math.max(0f, Math.min(seconds, MAX_FRAME_SECONDS)))) return;
+        ended = true;
+        if (onGameEnded != null) onGameEnded.run();
     }
 
     // Called on the GL thread after the activity resumed: the pause is not a frame.

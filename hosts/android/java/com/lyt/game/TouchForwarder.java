@@ -3,13 +3,12 @@
 package com.lyt.game;
 
 import android.view.MotionEvent;
-import java.util.function.Consumer;
 
 public final class TouchForwarder {
     private final GameCalls calls;
-    private final Consumer<Runnable> glQueue;
+    private final GlQueue glQueue;
 
-    public TouchForwarder(GameCalls calls, Consumer<Runnable> glQueue) {
+    public TouchForwarder(GameCalls calls, GlQueue glQueue) {
         this.calls = calls;
         this.glQueue = glQueue;
     }
@@ -40,6 +39,6 @@ public final class TouchForwarder {
     private void sendOne(MotionEvent event, int index, int action) {
         final int id = event.getPointerId(index);
         final float x = event.getX(index), y = event.getY(index);
-        glQueue.accept(() -> calls.touch(action, id, x, y));
+        glQueue.post(() -> calls.touch(action, id, x, y));
     }
 }

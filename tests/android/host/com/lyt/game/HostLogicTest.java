@@ -1,12 +1,17 @@
 // The Java host's own logic against the Android test doubles: touches and keys
 // reach the game only on the GL thread and with the right pointer ids, the
-// renderer's init and frame times, the life cycle's order, and the events.
+// renderer's init and frame times, the life cycle's order, the events, the
+// letterbox, and the sound players against doubles of SoundPool and MediaPlayer.
 package com.lyt.game;
 
+import android.media.MediaPlayer;
+import android.media.SoundPool;
 import android.opengl.GLSurfaceView;
 import android.util.Log;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
+import java.io.File;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -25,8 +30,13 @@ public final class HostLogicTest {
     // Records every call as one line.
     static final class Recorder implements GameCalls {
         final List<String> calls = new ArrayList<>();
+        int framesUntilEnd = -1;  // frames the game runs before it ends (-1: never)
+        @Override public void contextCreated() { calls.add("context"); }
         @Override public void init(int w, int h) { calls.add("init " + w + "x" + h); }
-        @Override public void frame(float s) { calls.add(String.format("frame %.3f", s)); }
+        @Override public boolean frame(float s) {
+            calls.add(String.format("frame %.3f", s));
+            return framesUntilEnd < 0 || --framesUntilEnd > 0;
+        }
         @Override public void touch(int a, int id, float x, float y) { calls.add("touch " + a + " #" + id + " " + (int) x + "," + (int) y); }
         @Override public void key(int k) { calls.add("key " + k); }
         @Override public void pause() { calls.add("pause"); }
@@ -62,14 +72,19 @@ public final class HostLogicTest {
     }
 
     static void keys() {
-        int[][] cases = {{KeyEvent.KEYCODE_BACK, 1}, {KeyEvent.KEYCODE_MENU, 1}, {KeyEvent.KEYCODE_VOLUME_UP, 0}};
+        // key, repeat count, handled, sent to the game
+        int[][] cases = {{KeyEvent.KEYCODE_BACK, 0, 1, 1}, {KeyEvent.KEYCODE_MENU, 0, 1, 1},
+                         {KeyEvent.KEYCODE_VOLUME_UP, 0, 0, 0},
+                         // A held back key repeats: the repeats are the game's but reach nothing.
+                         {KeyEvent.KEYCODE_BACK, 1, 1, 0}, {KeyEvent.KEYCODE_BACK, 7, 1, 0}};
         for (int[] c : cases) {
             Recorder game = new Recorder();
             GLSurfaceView view = new GLSurfaceView(null);
-            boolean handled = new KeyForwarder(game, view::queueEvent).onKeyDown(c[0]);
+            boolean handled = new KeyForwarder(game, view::queueEvent).onKeyDown(c[0], c[1]);
             view.testRunQueue();
-            List<String> want = c[1] == 1 ? List.of("key " + c[0]) : List.of();
-            check(handled == (c[1] == 1) && game.calls.equals(want), "key " + c[0] + ": " + handled + " " + game.calls);
+            List<String> want = c[3] == 1 ? List.of("key " + c[0]) : List.of();
+            check(handled == (c[2] == 1) && game.calls.equals(want),
+                  "key " + c[0] + " repeat " + c[1] + ": " + handled + " " + game.calls);
         }
     }
 
@@ -89,9 +104,26 @@ public final class HostLogicTest {
         now[0] += 1_000_000_000L;
         r.onSurfaceChanged(null, 960, 540);
         r.onDrawFrame(null);
-        check(game.calls.equals(List.of("init 540x960", "frame 0.000", "frame 0.016", "frame 0.250", "init 960x540",
-                                        "frame 0.000")),
+        check(game.calls.equals(List.of("context", "init 540x960", "frame 0.000", "frame 0.016", "frame 0.250", "context",
+                                        "init 960x540", "frame 0.000")),
               "renderer calls: " + game.calls);
+
+        // The set-up runs once, before the first init; the end is told once and
+        // no frame follows it.
+        Recorder ending = new Recorder();
+        ending.framesUntilEnd = 2;
+        BubbleRenderer e = new BubbleRenderer(ending, () -> 0L);
+        List<String> told = new ArrayList<>();
+        e.setBeforeLaunch(() -> ending.calls.add("set-up"));
+        e.setOnGameEnded(() -> told.add("ended"));
+        e.onSurfaceCreated(null, null);
+        e.onSurfaceChanged(null, 540, 960);
+        e.onSurfaceChanged(null, 1080, 1920);
+        for (int i = 0; i < 4; i++) e.onDrawFrame(null);
+        check(ending.calls.equals(List.of("context", "set-up", "init 540x960", "init 1080x1920", "frame 0.000",
+                                          "frame 0.000")),
+              "set-up once, no frame after the end: " + ending.calls);
+        check(told.equals(List.of("ended")), "the end told once: " + told);
     }
 
     static void lifecycle() {
@@ -100,6 +132,9 @@ public final class HostLogicTest {
         long[] now = {0};
         BubbleRenderer r = new BubbleRenderer(game, () -> now[0]);
         HostLifecycle life = new HostLifecycle(game, view, r);
+        life.onResume();  // a new activity resumes after its creation
+        view.testRunQueue();
+        view.testJournal.clear();
         r.onDrawFrame(null);
         life.onPause();
         life.onPause();  // a second pause is no second call
@@ -111,10 +146,98 @@ public final class HostLogicTest {
               "the game's resume is queued after the GL thread is back: " + view.testJournal);
         view.testRunQueue();
         r.onDrawFrame(null);
-        life.onDestroy();
+        life.onDestroy(true);
         view.testRunQueue();
-        check(game.calls.equals(List.of("frame 0.000", "pause", "resume", "frame 0.000", "shutdown")),
+        check(game.calls.equals(List.of("resume", "frame 0.000", "pause", "resume", "frame 0.000", "shutdown")),
               "life cycle calls (the background is no frame time): " + game.calls);
+
+        // The system re-creates the activity: the old one ends without ending the
+        // game, and the new one's first resume reaches the game paused before.
+        Recorder kept = new Recorder();
+        GLSurfaceView oldView = new GLSurfaceView(null), newView = new GLSurfaceView(null);
+        HostLifecycle oldLife = new HostLifecycle(kept, oldView, new BubbleRenderer(kept, () -> 0L));
+        oldLife.onResume();
+        oldLife.onPause();
+        oldLife.onDestroy(false);
+        oldView.testRunQueue();
+        HostLifecycle newLife = new HostLifecycle(kept, newView, new BubbleRenderer(kept, () -> 0L));
+        newLife.onResume();
+        newView.testRunQueue();
+        check(kept.calls.equals(List.of("resume", "pause", "resume")), "a re-created activity resumes the game: " + kept.calls);
+    }
+
+    static void letterbox() {
+        // window, box: the 540:960 shape, centred by the layout
+        int[][] cases = {{540, 960, 540, 960}, {1080, 1920, 1080, 1920}, {1080, 2400, 1080, 1920},
+                         {1440, 3200, 1440, 2560}, {1280, 720, 405, 720}, {1000, 1000, 562, 1000},
+                         {0, 960, 0, 960}, {1, 5000, 1, 1}};
+        for (int[] c : cases) {
+            GameView view = new GameView(null);
+            view.testMeasure(c[0], c[1]);
+            check(view.getMeasuredWidth() == c[2] && view.getMeasuredHeight() == c[3],
+                  c[0] + "x" + c[1] + " -> " + view.getMeasuredWidth() + "x" + view.getMeasuredHeight());
+        }
+    }
+
+    static void effects(File dir) throws Exception {
+        File a = new File(dir, "shoot.ogg"), b = new File(dir, "alarm.ogg");
+        Files.write(a.toPath(), new byte[] {1});
+        Files.write(b.toPath(), new byte[] {1});
+        SoundPool.testJournal.clear();
+        EffectPlayer fx = new EffectPlayer();
+        SoundPool pool = SoundPool.testLast;
+        // Asked for before its load completes: started when it does, under the same id.
+        int first = fx.play(a.getPath(), false);
+        int loop = fx.play(b.getPath(), true);
+        int stopped = fx.play(a.getPath(), false);
+        fx.stop(stopped);
+        pool.testCompleteLoads(0);
+        int again = fx.play(a.getPath(), false);
+        check(first > 0 && loop > first && again > stopped && fx.play(new File(dir, "none.ogg").getPath(), false) == 0,
+              "ids " + first + " " + loop + " " + stopped + " " + again);
+        fx.pauseAll();
+        int whilePaused = fx.play(a.getPath(), false);
+        fx.resumeAll();
+        fx.stop(loop);
+        fx.setVolume(0.5f);
+        fx.stopAll();
+        fx.stop(whilePaused);
+        check(SoundPool.testJournal.equals(List.of("load shoot.ogg -> 1", "load alarm.ogg -> 2", "play 1 -> 100",
+                  "play 2 loop -> 101", "play 1 -> 102", "autoPause", "play 1 -> 103", "pause 103", "autoResume",
+                  "stop 101", "volume 100 0.5", "volume 102 0.5", "volume 103 0.5", "stop 100", "stop 102", "stop 103")),
+              "effects journal: " + SoundPool.testJournal);
+
+        // A load that fails drops what waited for it; a preload loads once.
+        SoundPool.testJournal.clear();
+        EffectPlayer bad = new EffectPlayer();
+        bad.play(a.getPath(), false);
+        SoundPool.testLast.testCompleteLoads(1);
+        check(bad.preload(a.getPath()) && bad.preload(b.getPath()) && bad.preload(b.getPath()),
+              "preload of files that exist");
+        bad.unload(b.getPath());
+        check(SoundPool.testJournal.equals(List.of("load shoot.ogg -> 1", "load alarm.ogg -> 2", "unload 2")),
+              "failed load, preload, unload: " + SoundPool.testJournal);
+    }
+
+    static void music(File dir) throws Exception {
+        File track = new File(dir, "level.mp3");
+        Files.write(track.toPath(), new byte[] {1});
+        MediaPlayer.testJournal.clear();
+        MusicPlayer m = new MusicPlayer();
+        m.setVolume(0.8f);
+        boolean played = m.play(track.getPath(), true);
+        m.pause();
+        boolean whilePaused = m.isPlaying();
+        m.resume();
+        boolean afterResume = m.isPlaying();
+        boolean missing = m.play(new File(dir, "none.mp3").getPath(), false);
+        check(played && !whilePaused && afterResume && !missing && !m.isPlaying(),
+              "music: " + played + " " + whilePaused + " " + afterResume + " " + missing);
+        m.stop();
+        check(MediaPlayer.testJournal.equals(List.of("looping level.mp3 true", "volume level.mp3 0.8", "start level.mp3",
+                  "pause level.mp3", "start level.mp3", "release level.mp3", "release ?")),
+              "music journal: " + MediaPlayer.testJournal);
+        check(MediaPlayer.testLive == 0, MediaPlayer.testLive + " players left unreleased");
     }
 
     static void events() {
@@ -138,12 +261,18 @@ public final class HostLogicTest {
         NativeEvents.setListener(null);
     }
 
-    public static void main(String[] args) {
+    public static void main(String[] args) throws Exception {
+        File dir = Files.createTempDirectory("ba-host").toFile();
         touches();
         keys();
         renderer();
         lifecycle();
         events();
+        letterbox();
+        effects(dir);
+        music(dir);
+        for (File f : dir.listFiles()) f.delete();
+        dir.delete();
         System.out.println(passed + " passed, " + failed + " failed");
         System.exit(failed == 0 ? 0 : 1);
     }

@@ -1,0 +1,14 @@
+/* Stand-in for the NDK's <android/log.h>: the one call and the priorities the
+   host uses, so the Android build can be compiled and linked off the device. */
+#pragma once
+#ifdef __cplusplus
+extern "C" {
+#endif
+typedef enum android_LogPriority {
+    ANDROID_LOG_UNKNOWN = 0, ANDROID_LOG_DEFAULT, ANDROID_LOG_VERBOSE, ANDROID_LOG_DEBUG,
+    ANDROID_LOG_INFO, ANDROID_LOG_WARN, ANDROID_LOG_ERROR, ANDROID_LOG_FATAL, ANDROID_LOG_SILENT
+} android_LogPriority;
+int __android_log_print(int prio, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+#ifdef __cplusplus
+}
+#endif
