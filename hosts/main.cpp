@@ -10,9 +10,11 @@
 #include "common/AppIdentity.h"
 #include "common/AppScenes.h"
 #include "common/InputScript.h"
+#include "common/RendererChoice.h"
 #include "common/SceneRegistry.h"
 #include "common/StateDump.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/RendererProbe.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "headless/HeadlessHost.h"
@@ -37,6 +39,9 @@ const char* kUsage =
     "                       such as 1/20 (default 1/60, at most 1/20)\n"
     "  --log-touches        log every touch the showcase scene receives\n"
     "  --no-audio           keep the sound off\n"
+    "  --renderer R         auto (the default), gl or software (also BA_RENDERER=R); auto draws\n"
+    "                       with GL on a hardware driver and with the CPU where GL would be\n"
+    "                       software or absent; headless, auto means gl\n"
     "  --help               this text\n";
 
 struct CommandLine {
@@ -46,6 +51,8 @@ struct CommandLine {
     LaunchOptions launch;
     bool logTouches = false;
     bool audio = true;
+    bool rendererGiven = false;
+    RendererChoice renderer = RendererChoice::Auto;
     long long clock = -1;  // -1: the machine's clock
     float frameInterval = 1.0f / 60.0f;
 };
@@ -146,6 +153,13 @@ int parse(int argc, char** argv, CommandLine& cl) {
         } else if (arg == "--input") {
             if (!value(v)) return 2;
             cl.input = v;
+        } else if (arg == "--renderer") {
+            if (!value(v)) return 2;
+            if (!parseRendererChoice(v, cl.renderer)) {
+                std::fprintf(stderr, "bubble-ark: --renderer wants auto, gl or software, not \"%s\"\n", v);
+                return 2;
+            }
+            cl.rendererGiven = true;
         } else if (arg == "--scene") {
             if (!value(v)) return 2;
             cl.launch.scene = v;
@@ -213,6 +227,12 @@ int runHeadless(const CommandLine& cl, const InputScript& script) {
     options.dataDir = cl.dataDir;
     options.withGL = !cl.screenshot.empty();
     options.frameInterval = cl.frameInterval;
+    // Headless pictures come from the offscreen GL driver unless the CPU is asked for
+    // (BA_RENDERER was read into cl.renderer already).
+    options.renderer = cl.renderer == RendererChoice::Software ? RendererChoice::Software : RendererChoice::GL;
+    if (options.withGL)
+        engine::log("headless: drawing with %s (%s)", rendererChoiceName(options.renderer),
+                    cl.renderer == RendererChoice::Auto ? "the default for headless runs" : "asked for");
     HeadlessHost host(options);
     if (options.withGL && !host.hasGL()) {
         std::fprintf(stderr, "bubble-ark: --screenshot needs a GLES2 context and none could be made\n");
@@ -242,6 +262,8 @@ int runWindow(const CommandLine& cl, const InputScript& script) {
     options.screenshot = cl.screenshot;
     options.script = script;
     options.audio = cl.audio;
+    options.renderer = cl.renderer;
+    if (cl.renderer != RendererChoice::Auto) options.rendererSource = cl.rendererGiven ? "--renderer" : "BA_RENDERER";
     DesktopHost host(options);
     std::string error;
     if (!host.open(error)) {
@@ -262,12 +284,15 @@ void registerScenes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The renderer probe's child: one question to the GL driver, then gone.
+    if (argc == 2 && std::strcmp(argv[1], "--probe-gl") == 0) return runGLProbe();
     applyAppIdentity();
     registerScenes();
     CommandLine cl;
     int parsed = parse(argc, argv, cl);
     if (parsed == 1) return 0;
     if (parsed == 2) return 2;
+    if (!cl.rendererGiven) cl.renderer = rendererChoiceFromEnvironment(RendererChoice::Auto);
     InputScript script;
     if (!validate(cl, script)) return 2;
     if (cl.logTouches || (std::getenv("BA_LOG_TOUCHES") && *std::getenv("BA_LOG_TOUCHES") == '1'))

@@ -4,12 +4,24 @@
 # time, idle, after the same start-up allowance. Prints the CPU seconds each
 # program and its X server spent in that time, each program's peak memory
 # (VmHWM), and the ratios. The peer is installed from Debian when missing and
-# is only ever run, as a black box.
-# Usage: compare-peer.sh [BUBBLE_ARK_BINARY] [SECONDS]   (defaults: build/bubble-ark, 20)
+# is only ever run, as a black box. Bubble Ark runs once with the renderer a
+# player gets by default ("auto", named in the output) and once more with each
+# renderer of --renderer (default gl and software), side by side.
+# Usage: compare-peer.sh [BUBBLE_ARK_BINARY] [SECONDS] [--renderer "auto gl software"]
+#   (defaults: build/bubble-ark, 20, auto gl software)
 set -u
 cd "$(dirname "$0")/.."
-BIN=${1:-build/bubble-ark}
-SECONDS_MEASURED=${2:-20}
+RENDERERS="auto gl software"
+ARGS=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --renderer) RENDERERS=$2; shift ;;
+    *) ARGS+=("$1") ;;
+  esac
+  shift
+done
+BIN=${ARGS[0]:-build/bubble-ark}
+SECONDS_MEASURED=${ARGS[1]:-20}
 WARMUP=6   # the level's start sequence and the peer's own start are not measured
 PEER=/usr/games/frozen-bubble
 
@@ -63,15 +75,26 @@ run() {
   echo "$name $(calc "$p1 - $p0") $(calc "$x1 - $x0") $peak"
 }
 
-ours=$(run bubble-ark "$BIN" --scene game --story 1 --level 1 --no-audio --data-dir "$WORK/data") || exit 1
 peer=$(run frozen-bubble "$PEER" --no-sound --no-fullscreen --level 1) || exit 1
-
-read -r _ op ox om <<<"$ours"
 read -r _ pp px pm <<<"$peer"
-ot=$(calc "$op + $ox"); pt=$(calc "$pp + $px")
+pt=$(calc "$pp + $px")
+rows=()
+for r in $RENDERERS; do
+  # "auto" passes no option: the choice a player's first start makes.
+  flag=(); [ "$r" != auto ] && flag=(--renderer "$r")
+  ours=$(run "bubble-ark-$r" env -u BA_RENDERER "$BIN" --scene game --story 1 --level 1 --no-audio --data-dir "$WORK/data-$r" "${flag[@]}") || exit 1
+  chosen=$(grep -o "drawing with [^:]*" "$WORK/bubble-ark-$r/app.log" | head -n1 | sed 's/drawing with //; s/the software renderer/software/')
+  rows+=("$r ($chosen) $ours")
+done
+
 printf "compare-peer: %d s idle in level 1 under Xvfb, after %d s of start-up\n" "$SECONDS_MEASURED" "$WARMUP"
-printf "%-14s %8s %8s %8s %10s\n" "program" "CPU s" "X CPU s" "total" "peak MiB"
-printf "%-14s %8.2f %8.2f %8.2f %10.1f\n" bubble-ark "$op" "$ox" "$ot" "$om"
-printf "%-14s %8.2f %8.2f %8.2f %10.1f\n" frozen-bubble "$pp" "$px" "$pt" "$pm"
+printf "%-28s %8s %8s %8s %10s %10s %10s\n" "program" "CPU s" "X CPU s" "total" "peak MiB" "CPU ratio" "mem ratio"
 ratio() { awk "BEGIN { if ($2 > 0) printf \"%.2f\", $1 / $2; else print \"n/a\" }"; }
-echo "ratio bubble-ark / frozen-bubble: CPU (with X) $(ratio "$ot" "$pt"), peak memory $(ratio "$om" "$pm")"
+for row in "${rows[@]}"; do
+  read -r r chosen _ op ox om <<<"$row"
+  ot=$(calc "$op + $ox")
+  printf "%-28s %8.2f %8.2f %8.2f %10.1f %10s %10s\n" "bubble-ark $r $chosen" "$op" "$ox" "$ot" "$om" \
+    "$(ratio "$ot" "$pt")" "$(ratio "$om" "$pm")"
+done
+printf "%-28s %8.2f %8.2f %8.2f %10.1f\n" frozen-bubble "$pp" "$px" "$pt" "$pm"
+echo "ratios are bubble-ark / frozen-bubble: CPU with each one's X server, peak memory"

@@ -15,7 +15,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FUZZ_DIR="$ROOT/tests/fuzz"
 BUILD="${BA_FUZZ_BUILD:-$ROOT/build-fuzz}"
 TARGETS=(level_asset level_decoded story_config level_config sprite_sheet particle settings user_db
-         input_script level_source png font sound)
+         input_script level_source png font sound quads)
 
 # The dictionary each target mutates with.
 dict_for() {

@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev libtinyxml-dev libsqlite3-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libstb-dev libfreetype-dev zlib1g-dev libpng-dev
+  libstb-dev libfreetype-dev zlib1g-dev libpng-dev libpixman-1-dev
   googletest libgtest-dev
   emscripten chromium dpkg-dev tcl
   libcairo2-dev fonts-comfortaa fonts-quicksand fonts-dejavu-core

@@ -84,6 +84,16 @@ void settle(std::vector<PixelRect>& rects) {
     }
 }
 
+// Window pixels from a scaled coordinate, clamped far outside any window so
+// that a huge one cannot overflow the conversion.
+int pixelOf(double v) { return (int)std::max(-1e8, std::min(1e8, v)); }
+
+bool isFiniteQuad(const Quad& q) {
+    for (const V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->u) || !std::isfinite(v->v)) return false;
+    return true;
+}
+
 // Index of the first item from `from` (at most kLookAhead on) equal to `want`, or npos.
 size_t findAhead(const std::vector<FrameItem>& list, size_t from, const FrameItem& want) {
     const size_t end = std::min(list.size(), from + kLookAhead);
@@ -111,6 +121,7 @@ bool FrameItem::operator==(const FrameItem& o) const {
 
 void FrameRecord::begin(int viewportWidth, int viewportHeight, const Size& designSize, const Color4F& clearColor) {
     m_vItems.clear();
+    m_uNonFinite = 0;
     m_iWidth = std::max(0, viewportWidth);
     m_iHeight = std::max(0, viewportHeight);
     m_fScaleX = designSize.width > 0.f ? m_iWidth / designSize.width : 1.f;
@@ -119,8 +130,10 @@ void FrameRecord::begin(int viewportWidth, int viewportHeight, const Size& desig
 }
 
 PixelRect FrameRecord::toPixels(const Rect& r) const {
-    const int x0 = (int)std::lround(r.getMinX() * m_fScaleX), y0 = (int)std::lround(r.getMinY() * m_fScaleY);
-    const int x1 = (int)std::lround(r.getMaxX() * m_fScaleX), y1 = (int)std::lround(r.getMaxY() * m_fScaleY);
+    // A NaN edge clips everything away.
+    if (!std::isfinite(r.getMinX() + r.getMinY() + r.getMaxX() + r.getMaxY())) return PixelRect();
+    const int x0 = pixelOf(std::round(r.getMinX() * m_fScaleX)), y0 = pixelOf(std::round(r.getMinY() * m_fScaleY));
+    const int x1 = pixelOf(std::round(r.getMaxX() * m_fScaleX)), y1 = pixelOf(std::round(r.getMaxY() * m_fScaleY));
     return PixelRect{x0, y0, std::max(x0, x1), std::max(y0, y1)};
 }
 
@@ -141,9 +154,13 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
         float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
         float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
         // Generous bounds: a pixel is drawn when its centre is inside, never outside these.
-        PixelRect b{(int)std::floor(x0 * m_fScaleX) - 1, (int)std::floor(y0 * m_fScaleY) - 1,
-                    (int)std::ceil(x1 * m_fScaleX) + 1, (int)std::ceil(y1 * m_fScaleY) + 1};
-        it.bounds = intersectRects(b, limit);
+        PixelRect b{pixelOf(std::floor(x0 * m_fScaleX)) - 1, pixelOf(std::floor(y0 * m_fScaleY)) - 1,
+                    pixelOf(std::ceil(x1 * m_fScaleX)) + 1, pixelOf(std::ceil(y1 * m_fScaleY)) + 1};
+        // A quad with a NaN or infinite coordinate (a broken particle file) covers
+        // nothing: no renderer draws it, and it changes no pixel.
+        const bool finite = isFiniteQuad(q);
+        if (!finite) ++m_uNonFinite;
+        it.bounds = finite ? intersectRects(b, limit) : PixelRect();
         it.hash = mixHash(state, &it.quad, sizeof it.quad);
         m_vItems.push_back(it);
     }

@@ -49,6 +49,8 @@ public:
     PixelRect window() const { return PixelRect{0, 0, m_iWidth, m_iHeight}; }
     // Same size, scale and clear colour: only then can one frame be drawn over the other.
     bool sameTarget(const FrameRecord& o) const;
+    // Quads of this frame left out for a NaN or infinite coordinate.
+    unsigned int nonFiniteQuads() const { return m_uNonFinite; }
     void clear() { m_vItems.clear(); m_iWidth = m_iHeight = 0; }
     void swap(FrameRecord& o) { std::swap(*this, o); }
 
@@ -57,6 +59,7 @@ private:
     int m_iWidth = 0, m_iHeight = 0;
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
     Color4F m_tClear;
+    unsigned int m_uNonFinite = 0;
 };
 
 // At most this many rectangles come back; more are merged.

@@ -71,10 +71,8 @@ public:
     // The window rectangles the last frame changed: empty for a frame not
     // drawn, the whole window when the buffer is swapped.
     const std::vector<PixelRect>& getDamage() const { return m_vDamage; }
-    // Draws the last frame afresh and whole into a scratch picture and reads it
-    // back like readPixels: what the kept picture must equal (tests, checks).
     // The kept picture and the statistics are left as they were.
-    bool readFullRedraw(int& width, int& height, std::vector<uint8_t>& rgba);
+    bool readFullRedraw(int& width, int& height, std::vector<uint8_t>& rgba) override;
     // Nodes drawn on whole pixels (Node::setDrawPixelGrid) in frames the
     // director draws. On by default.
     void setPixelSnapEnabled(bool enabled) { m_bPixelSnap = enabled; }

@@ -53,6 +53,14 @@ public:
 
     // Reads the last drawn frame back as tightly packed RGBA rows, top row first.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // Draws the last frame afresh and whole into a scratch picture and reads it
+    // back like readPixels: what the kept picture must equal (tests, checks).
+    // False from a renderer that draws no pixels.
+    virtual bool readFullRedraw(int& width, int& height, std::vector<uint8_t>& rgba) {
+        width = height = 0;
+        rgba.clear();
+        return false;
+    }
 
     // A lost GL context: drop every GL name (they are already gone); then rebuild
     // shaders and buffers once the new context is current.

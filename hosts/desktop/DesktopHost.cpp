@@ -17,6 +17,8 @@
 #include "engine/Log.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
+#include "engine/render/software/SoftwareRenderer.h"
+#include "desktop/RendererProbe.h"
 
 using namespace engine;
 
@@ -38,6 +40,7 @@ DesktopHost::~DesktopHost() {
     setGLContextAvailable(false);
     Renderer::setInstance(nullptr);
     m_pRenderer.reset();
+    m_tSoftWindow.close();
     m_pContext.reset();
     SDL_Quit();
 }
@@ -66,17 +69,15 @@ bool DesktopHost::open(std::string& error) {
         m_iWindowW = std::max(120, static_cast<int>(kDesignW * scale));
         m_iWindowH = std::max(200, static_cast<int>(kDesignH * scale));
     }
-    m_pContext.reset(new SdlGLContext());
-    if (!m_pContext->open("Bubble Ark", m_iWindowW, m_iWindowH, true, true, error)) return false;
-    SDL_GL_SetSwapInterval(1);
-
-    m_pRenderer.reset(new GLES2Renderer());
-    if (!m_pRenderer->initGL()) {
-        error = "the GLES2 renderer could not start on this GL context";
-        return false;
+    const RendererDecision choice =
+        decideRenderer(m_tOptions.renderer, m_tOptions.rendererSource, fu->getWritablePath());
+    log("desktop: drawing with %s: %s", choice.software ? "the software renderer" : "GL", choice.reason.c_str());
+    if (choice.software) {
+        std::string why;
+        if (!openSoftware(why)) log("desktop: %s; drawing with GL instead", why.c_str());
     }
+    if (!m_pSoft && !openGL(error)) return false;
     Renderer::setInstance(m_pRenderer.get());
-    m_tPresenter.attach(m_pContext->window(), m_pRenderer.get());
     m_tInput.openControllers();
 
     if (m_tOptions.audio) {
@@ -86,17 +87,56 @@ bool DesktopHost::open(std::string& error) {
     return true;
 }
 
+bool DesktopHost::openGL(std::string& error) {
+    m_pContext.reset(new SdlGLContext());
+    if (!m_pContext->open("Bubble Ark", m_iWindowW, m_iWindowH, true, true, error)) return false;
+    SDL_GL_SetSwapInterval(1);
+    m_pGL = new GLES2Renderer();
+    m_pRenderer.reset(m_pGL);
+    if (!m_pGL->initGL()) {
+        error = "the GLES2 renderer could not start on this GL context";
+        return false;
+    }
+    m_tPresenter.attach(m_pContext->window(), m_pGL);
+    return true;
+}
+
+bool DesktopHost::openSoftware(std::string& error) {
+    auto* soft = new SoftwareRenderer();
+    m_pRenderer.reset(soft);
+    if (!m_tSoftWindow.open("Bubble Ark", m_iWindowW, m_iWindowH, soft, error)) {
+        m_pRenderer.reset();
+        return false;
+    }
+    m_pSoft = soft;
+    return true;
+}
+
+void DesktopHost::pixelSize(int& w, int& h) const {
+    if (m_pSoft) m_tSoftWindow.pixelSize(w, h);
+    else m_pContext->drawableSize(w, h);
+}
+
+SDL_Window* DesktopHost::window() const { return m_pSoft ? m_tSoftWindow.window() : m_pContext->window(); }
+
+void DesktopHost::present() {
+    if (m_pSoft) m_tSoftWindow.present();
+    else m_tPresenter.present();
+}
+
 void DesktopHost::onWindowResized() {
     int w = 0, h = 0;
-    m_pContext->drawableSize(w, h);
-    SDL_GetWindowSize(m_pContext->window(), &m_iWindowW, &m_iWindowH);
+    pixelSize(w, h);
+    SDL_GetWindowSize(window(), &m_iWindowW, &m_iWindowH);
+    // The window surface is made anew at the new size, holding nothing yet.
+    m_tSoftWindow.showAllNextTime();
     if (GLView* view = Director::getInstance()->getOpenGLView(); view && w > 0 && h > 0)
         view->setFrameSize(w, h);
 }
 
 int DesktopHost::run(const LaunchOptions& launch) {
     int drawW = 0, drawH = 0;
-    m_pContext->drawableSize(drawW, drawH);
+    pixelSize(drawW, drawH);
     setLaunchOptions(launch);
     nativeInit(drawW, drawH);
     onWindowResized();
@@ -134,7 +174,7 @@ int DesktopHost::run(const LaunchOptions& launch) {
             return 1;
         }
         // A frame that changed nothing is not shown: no swap, no copy.
-        m_tPresenter.present();
+        present();
         if (m_iFrame == 1) log("desktop: first frame shown in a %dx%d window", m_iWindowW, m_iWindowH);
         if (lastFrame) {
             enterBackground();
@@ -183,6 +223,17 @@ void DesktopHost::enterForeground() {
 }
 
 void DesktopHost::recreateGLContext() {
+    if (m_pSoft) {
+        // No context to lose: the textures upload again as after a loss, and the
+        // kept picture is shown until the next frame is drawn whole.
+        log("desktop: re-creating the window surface; the picture is kept");
+        invalidateAllGLResources();
+        m_tSoftWindow.showAllNextTime();
+        int w = 0, h = 0;
+        pixelSize(w, h);
+        nativeInit(w, h);
+        return;
+    }
     log("desktop: re-creating the GL context");
     invalidateAllGLResources();
     std::string error;
@@ -192,7 +243,7 @@ void DesktopHost::recreateGLContext() {
         return;
     }
     SDL_GL_SetSwapInterval(1);
-    m_tPresenter.attach(m_pContext->window(), m_pRenderer.get());
+    m_tPresenter.attach(m_pContext->window(), m_pGL);
     int w = 0, h = 0;
     m_pContext->drawableSize(w, h);
     nativeInit(w, h);
@@ -240,7 +291,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: onWindowResized(); break;
-                case SDL_WINDOWEVENT_EXPOSED: m_tPresenter.showAllNextTime(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (m_pSoft) m_tSoftWindow.showAllNextTime();
+                    else m_tPresenter.showAllNextTime();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: enterBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED:

@@ -7,13 +7,18 @@
 #include <memory>
 #include <string>
 #include "common/InputScript.h"
+#include "common/RendererChoice.h"
 #include "common/SceneRegistry.h"
 #include "desktop/DesktopInput.h"
+#include "desktop/SoftwareWindow.h"
 #include "desktop/WindowPresenter.h"
 
 class SdlGLContext;
+struct SDL_Window;
 namespace engine {
 class GLES2Renderer;
+class Renderer;
+class SoftwareRenderer;
 }
 
 struct DesktopOptions {
@@ -22,6 +27,8 @@ struct DesktopOptions {
     std::string screenshot;      // taken after the last frame
     InputScript script;          // scripted input on top of the real one
     bool audio = true;           // false: the null audio backend
+    RendererChoice renderer = RendererChoice::Auto;
+    std::string rendererSource;  // where an explicit choice came from, for the log
 };
 
 class DesktopHost {
@@ -48,11 +55,19 @@ private:
     void sendTouch(int phase, int id, float windowX, float windowY);
     int fingerTouchId(long long fingerId, bool allocate);
     bool takeScreenshot();
+    bool openGL(std::string& error);
+    bool openSoftware(std::string& error);
+    void pixelSize(int& w, int& h) const;
+    SDL_Window* window() const;
+    void present();
 
     DesktopOptions m_tOptions;
     std::unique_ptr<SdlGLContext> m_pContext;
-    std::unique_ptr<engine::GLES2Renderer> m_pRenderer;
+    std::unique_ptr<engine::Renderer> m_pRenderer;
+    engine::GLES2Renderer* m_pGL = nullptr;        // the renderer, when it is GL
+    engine::SoftwareRenderer* m_pSoft = nullptr;   // the renderer, when it is the CPU's
     WindowPresenter m_tPresenter;
+    SoftwareWindow m_tSoftWindow;
     DesktopInput m_tInput;
     std::map<long long, int> m_mapFingers;
     bool m_bMouseDown = false;

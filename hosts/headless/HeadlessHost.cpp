@@ -15,6 +15,7 @@
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/GLResources.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/software/SoftwareRenderer.h"
 
 using namespace engine;
 
@@ -34,7 +35,13 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) : m_tOptions(options)
     }
     setFrameInterval(m_tOptions.frameInterval);
 
-    if (options.withGL) {
+    if (m_tOptions.renderer == RendererChoice::Auto)
+        m_tOptions.renderer = rendererChoiceFromEnvironment(RendererChoice::GL);
+    if (options.withGL && m_tOptions.renderer == RendererChoice::Software) {
+        // Pictures drawn by the CPU: no window, no context.
+        m_pRenderer.reset(new SoftwareRenderer());
+        m_bGL = true;
+    } else if (options.withGL) {
         // Never a visible window: the offscreen driver gives a GLES context on llvmpipe.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         m_pContext.reset(new SdlGLContext());
@@ -158,7 +165,9 @@ void HeadlessHost::enterForeground() {
 }
 
 void HeadlessHost::recreateSurface() {
-    if (m_bGL && m_pContext) {
+    if (!m_pContext && m_bGL) {
+        invalidateAllGLResources();  // the software renderer's textures upload again
+    } else if (m_bGL && m_pContext) {
         invalidateAllGLResources();
         std::string error;
         if (!m_pContext->recreateContext(error)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include "common/InputScript.h"
+#include "common/RendererChoice.h"
 #include "common/SceneRegistry.h"
 // A headless run ends in a screenshot or in writeStateDump.
 #include "common/StateDump.h"
@@ -19,7 +20,11 @@ class SdlGLContext;
 struct HeadlessOptions {
     std::string assetsDir;   // empty: keep the file utilities' asset root
     std::string dataDir;     // writable directory; empty: keep the current one
-    bool withGL = false;     // offscreen GLES2 (needed for screenshots)
+    bool withGL = false;     // pictures drawn (needed for screenshots): offscreen GLES2 or the CPU
+    // Which renderer draws them: Software is the CPU one, GL the offscreen GLES2
+    // one; Auto takes BA_RENDERER when it names one, otherwise GL (so a whole
+    // test run can be drawn by either).
+    RendererChoice renderer = RendererChoice::Auto;
     int width = 540, height = 960;  // surface size in pixels
     // Virtual seconds per frame; values outside (0, 1/20] fall back to 1/60
     // (the director never advances more than 1/20 s in one frame anyway).
@@ -35,9 +40,10 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    // True when the offscreen GL context works (false also when it was not asked for).
+    // True when frames are drawn into pixels: the offscreen GL context works or
+    // the software renderer draws (false also when no pictures were asked for).
     bool hasGL() const { return m_bGL; }
-    // The renderer in use: GLES2 with GL, otherwise a NullRenderer.
+    // The renderer in use: GLES2 or the software one with pictures, otherwise a NullRenderer.
     engine::Renderer* renderer() const { return m_pRenderer.get(); }
     engine::NullRenderer* nullRenderer() const;
 

@@ -81,6 +81,9 @@ bool WebHost::open(std::string& error) {
     attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
+    // The canvas keeps its picture from one frame to the next: only what changed
+    // is drawn into it, and a frame that changed nothing issues no GL call at all.
+    attrs.preserveDrawingBuffer = EM_TRUE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
     m_iContext = emscripten_webgl_create_context(kCanvas, &attrs);
@@ -97,6 +100,8 @@ bool WebHost::open(std::string& error) {
         error = "the GLES2 renderer could not start on WebGL";
         return false;
     }
+    gl->setWindowKeepsPicture(true);
+    gl->setShowsOnlyDrawnFrames(true);
     Renderer::setInstance(m_pRenderer.get());
 
     if (m_tOptions.audio) {
@@ -158,6 +163,17 @@ void WebHost::frame() {
     updateWebKeyAim(step);
     director->mainLoop(step);
     ++m_uFrame;
+    // Draw calls, pixels filled and drawn frames so far, for the page's test of
+    // a screen at rest; the first frame's fill is a whole redraw's.
+    EM_ASM({
+        Module['baDraws'] = (Module['baDraws'] || 0) + $0;
+        Module['baDrawnFrames'] = (Module['baDrawnFrames'] || 0) + $1;
+        Module['baFrames'] = (Module['baFrames'] || 0) + 1;
+        Module['baFilled'] = (Module['baFilled'] || 0) + $2;
+        if (Module['baWholeFill'] === undefined) Module['baWholeFill'] = $2;
+        if (!$1) Module['baDrawsInUndrawnFrames'] = (Module['baDrawsInUndrawnFrames'] || 0) + $0;
+    }, m_pRenderer->getDrawCalls(), m_pRenderer->wasFrameDrawn() ? 1 : 0,
+       static_cast<double>(m_pRenderer->getFilledPixels()));
     if (m_uFrame == 1) {
         log("web: first frame shown");
         EM_ASM({ Module['baFirstFrame'] = performance.now(); });
@@ -166,8 +182,8 @@ void WebHost::frame() {
     syncWebStorageIfDirty();
 }
 
-// The last frame of "frames=N" is read back at once (WebGL keeps no drawing
-// buffer past the frame) and handed to the page, as the headless screenshot.
+// The last frame of "frames=N" is read back at once and handed to the page, as
+// the headless screenshot.
 void WebHost::finishLimitedRun() {
     m_bLimitReached = true;
     int w = 0, h = 0;

@@ -1,9 +1,9 @@
 // Drawing only what changed against drawing the same frame whole, over real
 // play on the offscreen GL context: the start sequence, a shot that bursts and
 // drops bubbles, the frames after the GL context was lost and made again, and
-// a fade to another scene. Both ways of keeping the picture are played: drawn
+// a fade to another scene. Both ways GL keeps the picture are played: drawn
 // straight into a surface that keeps it, and into an offscreen picture copied
-// whole to a swapped window.
+// whole to a swapped window; and the software renderer's picture in memory.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 #include "engine/render/GLES2Renderer.h"
+#include "engine/render/software/SoftwareRenderer.h"
 #include "game_harness.h"
 
 using gametest::GameRun;
@@ -22,12 +23,14 @@ namespace {
 // rounds a few pixels of a blended edge one to three shades differently when a
 // quad is drawn clipped; a wrong or missed rectangle shows another picture
 // altogether (the screenshot tests allow eight shades).
-size_t differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+// The CPU renderer computes every pixel alike however it is clipped: for it no
+// shade may differ.
+size_t differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
     if (a.size() != b.size()) return (size_t)-1;
     size_t bad = 0;
     for (size_t i = 0; i < a.size(); i += 4)
         for (int c = 0; c < 3; ++c)
-            if (std::abs((int)a[i + c] - (int)b[i + c]) > 4) {
+            if (std::abs((int)a[i + c] - (int)b[i + c]) > tolerance) {
                 ++bad;
                 break;
             }
@@ -39,7 +42,8 @@ size_t differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 // spot is drawn again, so a check every few frames still sees it.
 struct Play {
     GameRun& run;
-    engine::GLES2Renderer* gl;
+    engine::Renderer* gl;
+    int tolerance;
     int drawn = 0, skipped = 0, checks = 0;
 
     void step(int frames, const char* phase) {
@@ -52,7 +56,7 @@ struct Play {
             ASSERT_TRUE(gl->readPixels(w, h, kept)) << phase;
             ASSERT_TRUE(gl->readFullRedraw(fw, fh, whole)) << phase;
             ++checks;
-            ASSERT_EQ(differingPixels(kept, whole), 0u) << phase << ", frame " << run.host->frame();
+            ASSERT_EQ(differingPixels(kept, whole, tolerance), 0u) << phase << ", frame " << run.host->frame();
         }
     }
     void shoot(engine::Vec2 aim, const char* phase) {
@@ -63,14 +67,23 @@ struct Play {
     }
 };
 
+enum class Keeper { GLSurface, GLOffscreen, Software };
+
 // Start sequence, a burst with falls, a lost context, a fade, a still scene.
-void playAndCompare(bool surfaceKeepsPicture) {
+void playAndCompare(Keeper keeper) {
+    if (keeper == Keeper::Software) setenv("BA_RENDERER", "software", 1);
     GameRun run("game_cluster.xml", 2, 1, nullptr, true);  // the shot into (5,5) bursts two and drops three
+    unsetenv("BA_RENDERER");
     if (!run.hasGL()) GTEST_SKIP() << "no offscreen GL context";
-    auto* gl = dynamic_cast<engine::GLES2Renderer*>(run.host->renderer());
-    ASSERT_TRUE(gl != nullptr);
-    gl->setWindowKeepsPicture(surfaceKeepsPicture);
-    Play play{run, gl};
+    engine::Renderer* renderer = run.host->renderer();
+    if (keeper != Keeper::Software) {
+        auto* gl = dynamic_cast<engine::GLES2Renderer*>(renderer);
+        ASSERT_TRUE(gl != nullptr);
+        gl->setWindowKeepsPicture(keeper == Keeper::GLSurface);
+    } else {
+        ASSERT_TRUE(dynamic_cast<engine::SoftwareRenderer*>(renderer) != nullptr);
+    }
+    Play play{run, renderer, keeper == Keeper::Software ? 0 : 4};
     play.step(120, "start sequence");
     run.waitForCrawl();
     play.shoot(run.aimAt(5, 5), "burst and fall");
@@ -90,6 +103,14 @@ void playAndCompare(bool surfaceKeepsPicture) {
 
 }  // namespace
 
-TEST(DrawIdentity, ChangedRectanglesDrawnIntoAKeptSurfaceGiveTheFullRedrawsPicture) { playAndCompare(true); }
+TEST(DrawIdentity, ChangedRectanglesDrawnIntoAKeptSurfaceGiveTheFullRedrawsPicture) {
+    playAndCompare(Keeper::GLSurface);
+}
 
-TEST(DrawIdentity, ChangedRectanglesDrawnIntoAnOffscreenPictureGiveTheFullRedrawsPicture) { playAndCompare(false); }
+TEST(DrawIdentity, ChangedRectanglesDrawnIntoAnOffscreenPictureGiveTheFullRedrawsPicture) {
+    playAndCompare(Keeper::GLOffscreen);
+}
+
+TEST(DrawIdentity, ChangedRectanglesDrawnByTheSoftwareRendererGiveTheFullRedrawsPicture) {
+    playAndCompare(Keeper::Software);
+}

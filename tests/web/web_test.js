@@ -4,8 +4,9 @@
 // screenshot of the same level and clock; what a level saved survives a reload
 // and a browser restart, and coins won or a prop used survive a reload made
 // the moment they change; leaving from the exit question shows an end page
-// that plays again; a lost WebGL context comes back; and no page or console
-// errors on the way. Prints "N passed, N failed"; exits 1 on a failure.
+// that plays again; a lost WebGL context comes back; frames that change
+// nothing issue no draws (the GPU process's CPU over idle play is a figure);
+// and no page or console errors on the way. Prints "N passed, N failed"; exits 1 on a failure.
 //
 //   node web_test.js --web DIR --native BIN --assets DIR [--chromium PATH] [--shots DIR]
 'use strict';
@@ -15,6 +16,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('./static_server');
+const { gpuMark, gpuProcessTicks } = require('./gpu_process');
 
 const kClock = 1700000000;
 const kLevelFrames = 240;
@@ -543,6 +545,49 @@ async function main() {
     await p.screenshot({ path: path.join(shots, 'web_wide_title.png') });
     await tapUntilEvent(p, kTitleStart, 2, kRewardBack);
     await wide.close();
+  });
+
+  await check('frames that change nothing draw nothing; a selection screen at rest fills only around its turning sun', async () => {
+    const mark = gpuMark();
+    const own = await chromium.launch({ executablePath: opts.chromium, headless: true, args: [...kChromiumArgs, mark] });
+    const p = await (await own.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 })).newPage();
+    watch(p, 'rest');
+    const counts = () => p.evaluate(() => ({ draws: Module.baDraws || 0, drawn: Module.baDrawnFrames || 0,
+      frames: Module.baFrames || 0, idleDraws: Module.baDrawsInUndrawnFrames || 0, filled: Module.baFilled || 0 }));
+    const over = async (ms) => {
+      const a = await counts();
+      await p.waitForTimeout(ms);
+      const b = await counts();
+      return { draws: b.draws - a.draws, drawn: b.drawn - a.drawn, frames: b.frames - a.frames,
+        idleDraws: b.idleDraws - a.idleDraws, filled: b.filled - a.filled };
+    };
+    // Story and level selection at rest: only the sun turns (10 degrees a second),
+    // so each frame fills the pixels around it, not the whole screen again.
+    for (const [query, code] of [['?scene=story&story=1&audio=0', 2], ['?scene=level&story=1&audio=0', 3]]) {
+      await p.goto(server.url + query);
+      await waitForEvent(p, code, 40000);
+      await p.waitForTimeout(3000);  // the screen's entrance is over
+      const rest = await over(2000);
+      const whole = await p.evaluate(() => Module.baWholeFill);
+      const share = rest.frames && whole ? rest.filled / rest.frames / whole : 1;
+      const name = query.split('&')[0];
+      figures[`atRest ${name}`] = { drawsPerFrame: Number((rest.draws / Math.max(1, rest.frames)).toFixed(2)),
+        fillPerFrameOfAWholeFrame: Number(share.toFixed(3)) };
+      expect(rest.frames > 0 && share < 0.6, `${query}: each frame at rest fills ${(share * 100).toFixed(0)} % of a whole frame`);
+      expect(rest.idleDraws === 0, `${query}: ${rest.idleDraws} draws in frames that changed nothing`);
+    }
+    // Idle play: frames the board and its bubbles leave as they were issue no GL call.
+    await p.goto(`${server.url}?scene=game&story=1&level=1&audio=0`);
+    await waitForEvent(p, 4, 40000);
+    await p.waitForTimeout(5000);
+    const gpu = gpuProcessTicks(mark);
+    const idle = await over(10000);
+    const ticks = gpuProcessTicks(mark) - gpu;
+    figures.idlePlayIn10s = idle;
+    figures.gpuProcessCpuSecondsIn10sIdle = gpu >= 0 ? Number((ticks / 100).toFixed(2)) : 'n/a';
+    expect(idle.frames > idle.drawn && idle.idleDraws === 0,
+        `${idle.drawn} of ${idle.frames} frames drawn, ${idle.idleDraws} draws in frames that changed nothing`);
+    await own.close();
   });
 
   await check('no page errors and no console errors', async () => {

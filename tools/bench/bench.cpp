@@ -6,7 +6,9 @@
 // the window's (overdraw), texture memory and peak memory. Each scene runs in
 // a process of its own so that its peak memory is its own; one more process
 // loads every sheet of the assets. Run:
-// bubble-ark-bench [--frames N] [--no-gl] [--full-redraw] [--offscreen-copy] [--only SCENE]
+// bubble-ark-bench [--frames N] [--no-gl] [--renderer gl|software|both] [--full-redraw]
+//                  [--offscreen-copy] [--only SCENE]
+//   --renderer        which renderer draws (default both: every scene with each, side by side)
 //   --full-redraw     every frame cleared and drawn whole (the drawing before
 //                     frames were compared), to measure what drawing only changes saves
 //   --offscreen-copy  changes drawn into an offscreen picture copied whole to the
@@ -43,6 +45,7 @@
 #include "engine/TextureCache.h"
 #include "engine/render/GLES2Renderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/software/SoftwareRenderer.h"
 #include "headless/HeadlessHost.h"
 
 namespace {
@@ -53,6 +56,7 @@ struct Options {
     bool fullRedraw = false;
     std::string only;  // run only the scenes whose name contains this
     bool offscreenCopy = false;
+    RendererChoice renderer = RendererChoice::GL;  // of the run in progress
 };
 
 double clockMs(clockid_t id) {
@@ -110,6 +114,7 @@ struct Scenario {
     bool shoot;
     bool pinRand;  // the launcher always offers the same colour, so shots burst
     bool burstOnly;  // count only the frames soon after the score rose
+    bool redLine = false;  // idle until the red-line warning flashes, then measured
 };
 
 int g_iPinnedRand = 1;
@@ -127,7 +132,10 @@ Result runScenario(const Scenario& sc, const Options& opt) {
     options.assetsDir = BA_BENCH_ASSETS;
     options.dataDir = dir;
     options.withGL = opt.withGL;
+    options.renderer = opt.renderer;
     HeadlessHost host(options);
+    if (auto* soft = dynamic_cast<engine::SoftwareRenderer*>(host.renderer()))
+        soft->setIncrementalEnabled(!opt.fullRedraw);
     if (auto* gl = dynamic_cast<engine::GLES2Renderer*>(host.renderer())) {
         gl->setIncrementalEnabled(!opt.fullRedraw);
         gl->setPixelSnapEnabled(!opt.fullRedraw);
@@ -143,6 +151,9 @@ Result runScenario(const Scenario& sc, const Options& opt) {
     GameLayer* layer = GameLayer::findIn(scene);
     host.runScene(scene);
     for (int i = 0; i < 400 && !layer->isGameRunning(); ++i) host.step(1);
+    // The costliest state in play: the board low enough for the warning's two
+    // half-screen flashes, seen as frames that fill the window twice over.
+    for (int i = 0; sc.redLine && i < 6000 && host.renderer()->getFilledPixels() < 2 * 540 * 960; ++i) host.step(1);
 
     Result r;
     for (int row = 0; row < BOARD_ROWS; ++row)
@@ -164,7 +175,7 @@ Result runScenario(const Scenario& sc, const Options& opt) {
         double p1 = processMs();
         director->drawScene();
         // Wait for the rasteriser, so the time is the frame's and not just its queueing.
-        if (opt.withGL) glFinish();
+        if (opt.withGL && opt.renderer == RendererChoice::GL) glFinish();
         double p2 = processMs();
         engine::AutoreleasePool::getInstance()->clear();
         if (layer->getScoreNum() != score) sinceBurst = 0;
@@ -200,6 +211,7 @@ Result loadEverySheet(const Options& opt) {
     HeadlessOptions options;
     options.assetsDir = BA_BENCH_ASSETS;
     options.withGL = opt.withGL;
+    options.renderer = opt.renderer;
     HeadlessHost host(options);
     std::vector<std::string> dirs = {""};
     for (size_t d = 0; d < dirs.size(); ++d) {
@@ -247,13 +259,25 @@ bool inChild(const std::function<Result()>& fn, Result& out, double& peakMiB) {
 
 int main(int argc, char** argv) {
     Options opt;
+    std::vector<RendererChoice> renderers = {RendererChoice::GL, RendererChoice::Software};
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) opt.frames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--no-gl")) opt.withGL = false;
         else if (!std::strcmp(argv[i], "--full-redraw")) opt.fullRedraw = true;
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) opt.only = argv[++i];
         else if (!std::strcmp(argv[i], "--offscreen-copy")) opt.offscreenCopy = true;
+        else if (!std::strcmp(argv[i], "--renderer") && i + 1 < argc) {
+            RendererChoice one;
+            const std::string name = argv[++i];
+            if (name == "both") continue;
+            if (!parseRendererChoice(name, one) || one == RendererChoice::Auto) {
+                std::fprintf(stderr, "bubble-ark-bench: --renderer wants gl, software or both\n");
+                return 2;
+            }
+            renderers = {one};
+        }
     }
+    if (!opt.withGL) renderers = {RendererChoice::GL};  // the null renderer: one pass
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::setLogSink([](const std::string&) {});  // the scene's log lines would be timed too
     g_bAllowedVoice = false;
@@ -262,27 +286,40 @@ int main(int argc, char** argv) {
     const Scenario scenarios[] = {{"full 60x9 board", "game_full.xml", false, false, false},
                                   {"typical level", "game_typical.xml", true, false, false},
                                   {"mid-burst", "game_match.xml", true, true, true},
-                                  {"idle level 1", "", false, false, false}};
+                                  {"idle level 1", "", false, false, false},
+                                  {"red-line warning", "", false, false, false, true}};
+    auto rendererName = [&](RendererChoice r) {
+        return !opt.withGL ? "null" : r == RendererChoice::Software ? "software" : "gl";
+    };
     std::printf("bubble-ark-bench: %d frames per scene, drawing with %s%s\n", opt.frames,
-                opt.withGL ? "GLES2 (offscreen)" : "the null renderer",
+                !opt.withGL ? "the null renderer"
+                : renderers.size() > 1 ? "GLES2 (offscreen) and the software renderer, side by side"
+                                       : rendererName(renderers[0]),
                 opt.fullRedraw ? ", every frame drawn whole" : ", only what changed");
-    std::printf("%-16s %5s %8s %9s %9s %6s %6s %8s %6s %9s %9s\n", "scene", "cells", "cycle", "cpu/drawn",
-                "cpu/frame", "drawn", "skip", "overdraw", "quads", "textures", "peak RSS");
+    std::printf("%-16s %-8s %5s %8s %9s %9s %6s %6s %8s %6s %9s %9s\n", "scene", "renderer", "cells", "cycle",
+                "cpu/drawn", "cpu/frame", "drawn", "skip", "overdraw", "quads", "textures", "peak RSS");
     for (const Scenario& sc : scenarios) {
         if (!opt.only.empty() && std::string(sc.name).find(opt.only) == std::string::npos) continue;
-        Result r;
-        double peak = 0;
-        if (!inChild([&] { return runScenario(sc, opt); }, r, peak)) {
-            std::printf("%-16s failed\n", sc.name);
-            continue;
+        for (RendererChoice which : renderers) {
+            opt.renderer = which;
+            Result r;
+            double peak = 0;
+            if (!inChild([&] { return runScenario(sc, opt); }, r, peak)) {
+                std::printf("%-16s %-8s failed\n", sc.name, rendererName(which));
+                continue;
+            }
+            std::printf("%-16s %-8s %5d %6.3fms %7.3fms %7.3fms %6d %6d %7.2fx %6u %6.1fMiB %6.1fMiB\n", sc.name,
+                        rendererName(which), r.bubbles, r.cycleMs, r.drawnCpuMs, r.cpuPerFrameMs, r.drawn, r.skipped,
+                        r.overdraw, r.quads, r.textureMiB, peak);
         }
-        std::printf("%-16s %5d %6.3fms %7.3fms %7.3fms %6d %6d %7.2fx %6u %6.1fMiB %6.1fMiB\n", sc.name, r.bubbles,
-                    r.cycleMs, r.drawnCpuMs, r.cpuPerFrameMs, r.drawn, r.skipped, r.overdraw, r.quads, r.textureMiB,
-                    peak);
     }
-    Result all;
-    double peak = 0;
-    if (inChild([&] { return loadEverySheet(opt); }, all, peak))
-        std::printf("every sheet loaded: textures %.1f MiB, peak RSS %.1f MiB\n", all.textureMiB, peak);
+    for (RendererChoice which : renderers) {
+        opt.renderer = which;
+        Result all;
+        double peak = 0;
+        if (inChild([&] { return loadEverySheet(opt); }, all, peak))
+            std::printf("every sheet loaded (%s): textures %.1f MiB, peak RSS %.1f MiB\n", rendererName(which),
+                        all.textureMiB, peak);
+    }
     return 0;
 }

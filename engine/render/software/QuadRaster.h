@@ -1,0 +1,84 @@
+// One quad drawn with the CPU into a picture of ARGB words, as the GL renderer
+// would draw it: pixels whose centres lie inside either of its two triangles,
+// the texture sampled through the quad's affine map (pixman, smooth or nearest,
+// clamped at the edges), times the vertex colour, blended by the GL blend
+// factors. Opaque rectangles go straight through pixman as copies.
+#pragma once
+#include <pixman.h>
+#include <cstdint>
+#include <vector>
+#include "../FrameDamage.h"
+#include "../Renderer.h"
+#include "SampleCache.h"
+
+namespace engine {
+
+// A texture's texels as the software renderer holds them: ARGB words (alpha in
+// the top byte) of the uploaded RGBA bytes, not premultiplied, as GL samples them.
+struct SoftTexture {
+    std::vector<uint32_t> texels;
+    pixman_image_t* image = nullptr;       // a8r8g8b8
+    pixman_image_t* colourView = nullptr;  // the same texels as x8r8g8b8: alpha taken as 1
+    int width = 0, height = 0;
+    bool smooth = true;
+    uint64_t generation = 0;  // unique per upload in this process
+};
+
+// Rows top first, ARGB words; the pixman image wraps the same memory.
+struct Canvas {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    pixman_image_t* image = nullptr;
+};
+
+// Why a quad was not drawn; each cause is logged once per renderer.
+enum QuadSkip : unsigned {
+    kQuadDrawn = 0,
+    kQuadNotFinite = 1,  // NaN or infinite positions or texture coordinates
+};
+
+class QuadRaster {
+public:
+    QuadRaster();
+    ~QuadRaster();
+    QuadRaster(const QuadRaster&) = delete;
+    QuadRaster& operator=(const QuadRaster&) = delete;
+
+    // Design units to canvas pixels (the exact-fit scale of the frame).
+    void setScale(float sx, float sy) { m_fScaleX = sx, m_fScaleY = sy; }
+    // Draws the quad into the canvas, only inside `limit` (canvas pixels, rows top
+    // first, half open). `opaqueSource` says the sampled texels are all opaque.
+    // Adds the pixels written to `filled`.
+    QuadSkip draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
+                  const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
+
+private:
+    struct Poly;
+    struct Span {
+        int y, x0, x1;
+    };
+    void spansOf(const Poly& p, const PixelRect& limit, bool upright);
+    bool setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy);
+    void sampleToScratch(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour);
+    void copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& tex, const PixelRect& box);
+    void composite(Canvas& canvas, const Poly& p, const SoftTexture* tex, int kind, const PixelRect& box,
+                   bool clipToSpans);
+    void ensureScratch(int w, int h);
+    void sampleInto(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour, int ox, int oy,
+                    pixman_image_t* dst);
+    void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
+    void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
+
+    float m_fScaleX = 1.f, m_fScaleY = 1.f;
+    pixman_transform m_tMap;     // the last map setSampling set
+    bool m_bTranslation = false;  // ... was a copy by whole texels
+    SampleCache m_tCache;
+    std::vector<Span> m_vSpans;
+    std::vector<uint32_t> m_vScratch;
+    std::vector<pixman_box32_t> m_vBoxes;
+    pixman_image_t* m_pScratch = nullptr;        // a8r8g8b8
+    pixman_image_t* m_pScratchColour = nullptr;  // the same texels, alpha taken as 1
+    int m_iScratchW = 0, m_iScratchH = 0;
+};
+
+}  // namespace engine
