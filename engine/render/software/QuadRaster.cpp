@@ -116,6 +116,8 @@ QuadRaster::QuadRaster() = default;
 QuadRaster::~QuadRaster() {
     if (m_pScratch) pixman_image_unref(m_pScratch);
     if (m_pScratchColour) pixman_image_unref(m_pScratchColour);
+    for (WholeSample& w : m_aWhole)
+        if (w.image) pixman_image_unref(w.image);
 }
 
 // Rows whose centres cross the polygon, limited to `limit`: each row's pixels
@@ -254,12 +256,48 @@ void QuadRaster::copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& te
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     int ox = 0, oy = 0;
     if (setSampling(p, tex, ox, oy)) {
+        if (pixman_image_t* whole = m_bTranslation ? nullptr : wholeSample(p, tex, ox, oy)) {
+            pixman_image_composite32(PIXMAN_OP_SRC, whole, nullptr, canvas.image, box.x0 - p.reach.x0,
+                                     box.y0 - p.reach.y0, 0, 0, box.x0, box.y0, w, h);
+            return;
+        }
         pixman_image_composite32(PIXMAN_OP_SRC, tex.image, nullptr, canvas.image, box.x0 - ox, box.y0 - oy, 0, 0,
                                  box.x0, box.y0, w, h);
         return;
     }
     sampleToScratch(p, tex, box, false);
     pixman_image_composite32(PIXMAN_OP_SRC, m_pScratch, nullptr, canvas.image, 0, 0, 0, 0, box.x0, box.y0, w, h);
+}
+
+// The quad's whole reach in the window sampled through the map setSampling
+// just set (the same map for every box, so the same pixels as sampling each
+// box), found again while the texture, the map and the reach stay; null for a
+// turning or small quad, which is sampled box by box as before.
+pixman_image_t* QuadRaster::wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy) {
+    const int w = p.reach.x1 - p.reach.x0, h = p.reach.y1 - p.reach.y0;
+    if (m_tMap.matrix[0][1] != 0 || m_tMap.matrix[1][0] != 0) return nullptr;
+    if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide) return nullptr;
+    SampleCache::Key key;
+    key.texture = tex.generation;
+    for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
+    key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = w, key.h = h;
+    key.colour = 0xffffffffu;
+    key.smooth = tex.smooth;
+    WholeSample* pick = &m_aWhole[0];
+    for (WholeSample& slot : m_aWhole) {
+        if (slot.image && slot.key == key) {
+            slot.used = ++m_uWholeTick;
+            return slot.image;
+        }
+        if (slot.used < pick->used) pick = &slot;
+    }
+    if (pick->image) pixman_image_unref(pick->image);
+    pick->key = key;
+    pick->pixels.assign((size_t)w * h, 0);
+    pick->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pick->pixels.data(), w * 4);
+    pick->used = ++m_uWholeTick;
+    sampleInto(p, tex, p.reach, false, ox, oy, pick->image);
+    return pick->image;
 }
 
 // The blends pixman's operators give exactly, for a quad of one colour. GL's

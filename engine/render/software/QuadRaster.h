@@ -68,6 +68,20 @@ private:
                     pixman_image_t* dst);
     void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
+    pixman_image_t* wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy);
+
+    // An opaque upright picture scaled onto the window (a backdrop) sampled
+    // whole once: each frame then copies the changed rectangles of it instead of
+    // sampling them again. Kept by the same things as a SampleCache entry.
+    struct WholeSample {
+        SampleCache::Key key;
+        std::vector<uint32_t> pixels;
+        pixman_image_t* image = nullptr;
+        uint64_t used = 0;
+    };
+    static const size_t kWholeSlots = 2;
+    WholeSample m_aWhole[kWholeSlots];
+    uint64_t m_uWholeTick = 0;
 
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
     pixman_transform m_tMap;     // the last map setSampling set
