@@ -346,10 +346,25 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         key.x = box.x0 - ox, key.y = box.y0 - oy, key.w = w, key.h = h;
         key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
         key.smooth = tex->smooth;
+        // Blended through its own alpha, the part is kept with its colour
+        // already times that alpha (pixman's own product, so the same bytes the
+        // masked blend makes): then each frame is a plain OVER or ADD, which
+        // pixman has quick paths for, where a picture masked by itself has none.
+        key.premultiplied = through;
         const SampleCache::Picture* pic = m_tCache.find(key);
         if (!pic) {
             pic = m_tCache.insert(key);
-            sampleInto(p, *tex, box, !white, ox, oy, pic->alpha);
+            if (through) {
+                sampleToScratch(p, *tex, box, !white);
+                pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0, w,
+                                         h);
+            } else {
+                sampleInto(p, *tex, box, !white, ox, oy, pic->alpha);
+            }
+        }
+        if (through) {
+            compositeClipped(canvas, op, pic->alpha, nullptr, 0, 0, box, clipToSpans);
+            return;
         }
         alphaView = pic->alpha;
         colourView = pic->colour;
@@ -358,6 +373,14 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         alphaView = m_pScratch;
         colourView = m_pScratchColour;
     }
+    compositeClipped(canvas, op, through ? colourView : alphaView, through ? alphaView : nullptr, sx, sy, box,
+                     clipToSpans);
+}
+
+// One composite of `src` (through `mask`, read at the same place) onto the
+// box, only on the polygon's spans when `clipToSpans`.
+void QuadRaster::compositeClipped(Canvas& canvas, int op, pixman_image_t* src, pixman_image_t* mask, int sx, int sy,
+                                  const PixelRect& box, bool clipToSpans) {
     pixman_region32_t region;
     if (clipToSpans) {
         m_vBoxes.clear();
@@ -365,8 +388,8 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         pixman_region32_init_rects(&region, m_vBoxes.data(), (int)m_vBoxes.size());
         pixman_image_set_clip_region32(canvas.image, &region);
     }
-    pixman_image_composite32(op, through ? colourView : alphaView, through ? alphaView : nullptr, canvas.image, sx, sy,
-                             sx, sy, box.x0, box.y0, w, h);
+    pixman_image_composite32((pixman_op_t)op, src, mask, canvas.image, sx, sy, sx, sy, box.x0, box.y0,
+                             box.x1 - box.x0, box.y1 - box.y0);
     if (clipToSpans) {
         pixman_image_set_clip_region32(canvas.image, nullptr);
         pixman_region32_fini(&region);

@@ -63,6 +63,8 @@ private:
     void copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& tex, const PixelRect& box);
     void composite(Canvas& canvas, const Poly& p, const SoftTexture* tex, int kind, const PixelRect& box,
                    bool clipToSpans);
+    void compositeClipped(Canvas& canvas, int op, pixman_image_t* src, pixman_image_t* mask, int sx, int sy,
+                          const PixelRect& box, bool clipToSpans);
     void ensureScratch(int w, int h);
     void sampleInto(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour, int ox, int oy,
                     pixman_image_t* dst);

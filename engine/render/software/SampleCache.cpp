@@ -7,7 +7,8 @@ namespace engine {
 
 bool SampleCache::Key::operator==(const Key& o) const {
     return texture == o.texture && std::memcmp(map, o.map, sizeof map) == 0 && x == o.x && y == o.y && w == o.w &&
-           h == o.h && colour == o.colour && smooth == o.smooth;
+           h == o.h && colour == o.colour && smooth == o.smooth &&
+           premultiplied == o.premultiplied;
 }
 
 uint64_t SampleCache::Key::hash() const {
@@ -19,7 +20,7 @@ uint64_t SampleCache::Key::hash() const {
     for (int32_t m : map) mix((uint32_t)m);
     mix((uint64_t)(uint32_t)x << 32 | (uint32_t)y);
     mix((uint64_t)(uint32_t)w << 32 | (uint32_t)h);
-    mix((uint64_t)colour << 8 | smooth);
+    mix((uint64_t)colour << 16 | (uint64_t)premultiplied << 8 | smooth);
     return sum;
 }
 

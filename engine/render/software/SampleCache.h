@@ -21,6 +21,7 @@ public:
         int32_t x = 0, y = 0, w = 0, h = 0;  // the part, from the map's origin
         uint32_t colour = 0;   // multiplied in, or 0xffffffff
         uint8_t smooth = 0;
+        uint8_t premultiplied = 0;  // colour times alpha, for a plain OVER or ADD
         bool operator==(const Key& o) const;
         uint64_t hash() const;
     };
