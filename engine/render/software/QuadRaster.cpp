@@ -323,12 +323,12 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         pixman_image_fill_boxes(op, canvas.image, &colour, (int)m_vBoxes.size(), m_vBoxes.data());
         return;
     }
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     const bool white = p.colour[0] == 255 && p.colour[1] == 255 && p.colour[2] == 255 && p.colour[3] == 255;
     // Sampled first on its own (pixman's quick scaling paths), then blended
     // from that picture: one pass of bilinear sampling, not two, and none at
     // all for a part sampled alike before.
     int sx = 0, sy = 0, ox = 0, oy = 0;
+    const int reachW = p.reach.x1 - p.reach.x0, reachH = p.reach.y1 - p.reach.y0;
     pixman_image_t *alphaView = nullptr, *colourView = nullptr;
     if (white && setSampling(p, *tex, ox, oy) && (!through || m_bTranslation)) {
         // Texels as they are: the texture's own views.
@@ -336,14 +336,16 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         colourView = tex->colourView;
         sx = box.x0 - ox;
         sy = box.y0 - oy;
-    } else if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy) &&
+    } else if (reachW <= SampleCache::kMaxSide && reachH <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy) &&
                m_tMap.matrix[0][1] == 0 && m_tMap.matrix[1][0] == 0) {
         // Upright parts only: a turning picture (the sun) comes at a new angle
-        // every frame and would only push the others out.
+        // every frame and would only push the others out. The part's whole
+        // reach is kept, not the box: a quad cut by a changed rectangle that
+        // moves every frame (the bobbing launcher's) is found again.
         SampleCache::Key key;
         key.texture = tex->generation;
         for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
-        key.x = box.x0 - ox, key.y = box.y0 - oy, key.w = w, key.h = h;
+        key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = reachW, key.h = reachH;
         key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
         key.smooth = tex->smooth;
         // Blended through its own alpha, the part is kept with its colour
@@ -355,15 +357,17 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         if (!pic) {
             pic = m_tCache.insert(key);
             if (through) {
-                sampleToScratch(p, *tex, box, !white);
-                pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0, w,
-                                         h);
+                sampleToScratch(p, *tex, p.reach, !white);
+                pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0,
+                                         reachW, reachH);
             } else {
-                sampleInto(p, *tex, box, !white, ox, oy, pic->alpha);
+                sampleInto(p, *tex, p.reach, !white, ox, oy, pic->alpha);
             }
         }
+        sx = box.x0 - p.reach.x0;
+        sy = box.y0 - p.reach.y0;
         if (through) {
-            compositeClipped(canvas, op, pic->alpha, nullptr, 0, 0, box, clipToSpans);
+            compositeClipped(canvas, op, pic->alpha, nullptr, sx, sy, box, clipToSpans);
             return;
         }
         alphaView = pic->alpha;
