@@ -3,8 +3,10 @@
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,4 +83,29 @@ inline std::string binary() {
     std::string self(buf, static_cast<size_t>(n));
     std::string dir = self.substr(0, self.rfind('/'));
     return dir.substr(0, dir.rfind('/')) + "/bubble-ark";
+}
+
+// What a command printed (standard output and error together) and its exit code
+// (-1 when it did not exit normally, as after a signal).
+struct CommandResult {
+    int code = -1;
+    std::string output;
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+inline CommandResult runShell(const std::string& command) {
+    CommandResult r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The executable run headless-capable, without a display or a sound card.
+inline CommandResult runGame(const std::string& args) {
+    return runShell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary() + "' " + args);
 }

@@ -10,23 +10,9 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
+using Result = CommandResult;
 
-Result run(const std::string& args) {
-    Result r;
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary() + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result run(const std::string& args) { return runGame(args); }
 
 class CommandLine : public ::testing::Test {
 protected:

@@ -19,23 +19,9 @@ std::string command(const std::string& args) {
     return "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec '" + binary() + "' " + args;
 }
 
-struct Result {
-    int code = -1;
-    std::string output;
-    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
-};
+using Result = CommandResult;
 
-Result run(const std::string& args) {
-    Result r;
-    FILE* p = popen((command(args) + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result run(const std::string& args) { return runShell(command(args)); }
 
 // Rows of a query as "a|b|c"; "error: ..." when it fails.
 std::vector<std::string> rowsOf(const std::string& path, const std::string& query) {
