@@ -126,8 +126,7 @@ void GameLayer::useCleanUp() {
     --g_iProp_CleanUp;
     playPropTitleAction(PROP_CLEANUP);
     m_bHasObstacle = false;
-    UserDefault::getInstance()->setBoolForKey("HASOBSTACLE", false);
-    UserDefault::getInstance()->flush();
+    clearCloudsKey();
     playSound("music/effect/Wind.ogg");
 
     Node* clouds = getChildByTag(kTagCloudLayer);

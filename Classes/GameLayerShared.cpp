@@ -1,6 +1,7 @@
 // The helpers the gameplay scene's sources share (GameLayerShared.h).
 #include "GameLayerShared.h"
 #include "engine/Director.h"
+#include "engine/UserDefault.h"
 
 engine::Size windowSize() {
     engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -16,4 +17,10 @@ void takeCell(BubbleGrid& grid, int row, int col, std::vector<tagBubble>& same) 
     entry.vecFlag = cell.vecFlag;
     same.push_back(entry);
     cell.vecFlag.clear();
+}
+
+void clearCloudsKey() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey("HASOBSTACLE", false);
+    settings->flush();
 }

@@ -18,3 +18,8 @@ engine::Size windowSize();
 // Moves the codes of cell (row, col) into `same` as one entry and empties the
 // cell; its sprite and body leave later through the removal pipeline.
 void takeCell(BubbleGrid& grid, int row, int col, std::vector<tagBubble>& same);
+
+// Clears the "clouds are up" key and writes the settings at once, as putting the
+// clouds up does: a won or lost level, or the clean-up, must not hand its clouds
+// to the next level after the process is killed.
+void clearCloudsKey();

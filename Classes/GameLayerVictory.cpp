@@ -18,7 +18,6 @@
 #include "engine/Random.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 using namespace engine;
 
@@ -65,7 +64,7 @@ void GameLayer::judgeIsVictory() {
     removeSpriteFromScene(m_pReadySprite);
     removeSpriteFromScene(m_pNextSprite);
     scheduleOnce(schedule_selector(GameLayer::playVictoryEffect), 0.5f);
-    UserDefault::getInstance()->setBoolForKey("HASOBSTACLE", false);
+    clearCloudsKey();
     m_bShootWithProp = false;
     m_bIsVictory = 1;
     setPlayMenusEnabled(false);
@@ -183,7 +182,7 @@ void GameLayer::judgeIsFailure() {
     setPlayMenusEnabled(false);
     m_bShootWithProp = false;
     setGrayBackGroundVisible(true);
-    UserDefault::getInstance()->setBoolForKey("HASOBSTACLE", false);
+    clearCloudsKey();
     engine::log("failure: %s", failureCauseName(cause));
     recordFlowEvent("failure");
 }

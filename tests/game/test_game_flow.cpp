@@ -99,6 +99,7 @@ TEST(FlowVictory, ShotsLeftTurnIntoPointsThenTheDialogCountsUp) {
         layer->setShotsLeft(c.shotsBefore);
         // A gain the store kept from an earlier win is never paid for this one.
         XmlManager::shareXmlManager()->m_iStarGain = 3;
+        engine::UserDefault::getInstance()->setBoolForKey("HASOBSTACLE", true);  // not yet on disk
         const int coinsBefore = g_iCoin;
         Vec2 aim = run.aimAt(2, 3);
         ASSERT_TRUE(run.fire(aim.x, aim.y));
@@ -110,6 +111,7 @@ TEST(FlowVictory, ShotsLeftTurnIntoPointsThenTheDialogCountsUp) {
         EXPECT_EQ(layer->getReadySprite(), nullptr);
         EXPECT_EQ(layer->getHighLine(), nullptr);
         EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("HASOBSTACLE", true));
+        EXPECT_FALSE(engine::UserDefault::getInstance()->isDirty()) << "the cleared key is on disk at once";
         const int matched = layer->getScoreNum();
         const float won = layer->flowEventTime("victory");
 
@@ -256,10 +258,13 @@ TEST(FlowFailure, BombClockWarnsFarFromTheLineAndAnExplodedBombLoses) {
     run.host->step(130);  // one flash lasts 2.1 s, the next starts the frame after
     EXPECT_EQ(layer->getWarningFlashes(), 2);
 
+    engine::UserDefault::getInstance()->setBoolForKey("HASOBSTACLE", true);  // not yet on disk
     layer->explodeBomb();
     run.host->step(1);
     EXPECT_TRUE(layer->isFailure());
     EXPECT_STREQ(layer->getFailureCause(), "bomb");
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("HASOBSTACLE", true));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->isDirty()) << "the cleared key is on disk at once";
     // Once lost, the pause button's path does nothing.
     layer->pauseCallBack(nullptr);
     EXPECT_FALSE(layer->isPaused());
