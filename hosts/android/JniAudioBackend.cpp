@@ -19,12 +19,12 @@ struct SoundRefs {
 };
 SoundRefs g_tSound;
 
-struct MethodSpec {
+struct MethodEntry {
     jmethodID SoundRefs::*slot;
     const char* name;
     const char* signature;
 };
-const MethodSpec kMethods[] = {
+const MethodEntry kMethods[] = {
     {&SoundRefs::playMusic, "playMusic", "(Ljava/lang/String;Z)Z"},
     {&SoundRefs::pauseMusic, "pauseMusic", "()V"},
     {&SoundRefs::resumeMusic, "resumeMusic", "()V"},
@@ -146,7 +146,7 @@ bool cacheGameSound(JavaVM* vm) {
         engine::log("sound: class %s not found; the game stays silent", kSoundClass);
         return false;
     }
-    for (const MethodSpec& m : kMethods) {
+    for (const MethodEntry& m : kMethods) {
         refs.*m.slot = env->GetStaticMethodID(local, m.name, m.signature);
         if (!(refs.*m.slot)) {
             env->ExceptionClear();

@@ -10,40 +10,12 @@ set -u
 BIN=$1
 CLOSER=$2
 PICTURE=$3
-SKIP=77
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed"; exit $SKIP; fi
-done
-
-WORK=$(mktemp -d /tmp/ba-soft-xvfb-XXXXXX)
-XPID=""; APID=""
-cleanup() {
-  [ -n "$APID" ] && kill "$APID" 2>/dev/null
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_support.sh" ba-soft-xvfb
 unset SDL_VIDEODRIVER BA_RENDERER
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_desktop.supp"
 fail=0
 failed() { echo "FAIL: $*"; fail=1; }
-
-# startX DEPTH: a virtual screen of that depth on a free display.
-startX() {
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null && wait "$XPID" 2>/dev/null
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "1280x1024x$1" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XPID=$!
-  for _ in $(seq 1 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XPID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$WORK/display" ]; then echo "SKIP: no Xvfb display could be started"; exit $SKIP; fi
-  export DISPLAY=":$(tr -d '[:space:]' < "$WORK/display")"
-}
 
 # startApp LOG ARGS...: runs the game and waits for its first frame; sets WID.
 startApp() {

@@ -6,32 +6,8 @@
 set -u
 BIN=$1
 CLOSER=$2
-SKIP=77
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then echo "SKIP: $tool is not installed"; exit $SKIP; fi
-done
-
-WORK=$(mktemp -d /tmp/ba-xvfb-XXXXXX)
-XPID=""; APID=""
-cleanup() {
-  [ -n "$APID" ] && kill "$APID" 2>/dev/null
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and reports it, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 1 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XPID" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$WORK/display" ]; then echo "SKIP: no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit $SKIP; fi
-DISP=":$(tr -d '[:space:]' < "$WORK/display")"
-export DISPLAY=$DISP
+source "$(dirname "$0")/xvfb_support.sh" ba-xvfb
+startX 24
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 # Sanitizer builds: the session bus library's lifetime buffer is not a leak of ours.

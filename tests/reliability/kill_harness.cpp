@@ -34,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "HarnessFiles.h"
 #include "LevelCopyRecord.h"
 #include "SelectionRules.h"
 #include "tinyxml.h"
@@ -45,24 +46,6 @@ struct Options {
     int kills = 1000;
     unsigned seed = 1;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 // ---- what a player's directory holds -----------------------------------------
 

@@ -32,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "HarnessFiles.h"
 #include "LevelCopyRecord.h"
 #include "SelectionRules.h"
 #include "tinyxml.h"
@@ -42,24 +43,6 @@ struct Options {
     std::string exe, assets, fixture, work = "/tmp/ba-kill-inject";
     int kills = 1000, jobs = 4;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 int sh(const std::string& cmd) { return std::system(cmd.c_str()); }
 

@@ -1,4 +1,4 @@
-// Test double: a view, its measuring (sizes only: the spec's mode is not kept)
+// Test double: a view, its measuring (sizes only: a measure's mode bits are not kept)
 // and its background.
 package android.view;
 
@@ -6,7 +6,7 @@ import android.content.Context;
 
 public class View {
     public static class MeasureSpec {
-        public static int getSize(int spec) { return spec; }
+        public static int getSize(int measure) { return measure; }
         public static int testExactly(int size) { return size; }
     }
 
