@@ -3,11 +3,11 @@
 #include "BoardBursts.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -25,13 +25,10 @@ Sprite* piece(const char* frame) {
     return Sprite::createWithSpriteFrameName(frame);
 }
 
-// A number in [lo, hi) from the pieces' own generator: the look of a burst must not take
+// A number in [lo, hi) from the decorations' stream: the look of a burst must not take
 // numbers from the game's generator, which picks the launcher's bubbles.
-uint32_t s_state = 0x9e3779b9u;
-
 float between(float lo, float hi) {
-    s_state = s_state * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(s_state >> 8) / static_cast<float>(1u << 24);
+    return lo + (hi - lo) * static_cast<float>(engine::cosmeticRand() >> 7) / static_cast<float>(1u << 24);
 }
 
 void sparks(Node* parent, const Vec2& at, int count, float reach, float delay, int z) {
@@ -61,7 +58,6 @@ Color3B animalTint(int colour) {
     return colour >= 0 && colour < 6 ? kTints[colour] : Color3B(200, 235, 255);
 }
 
-void resetPieces() { s_state = 0x9e3779b9u; }
 
 void popShell(Node* parent, const Vec2& at, int colour, float delay, int z) {
     if (!parent) return;

@@ -23,8 +23,6 @@ void landingHop(engine::Node* parent, const engine::Vec2& at, int colour, int z)
 void shockwave(engine::Node* parent, const engine::Vec2& at, float radius, int z);
 // Beam heads running from `at` along its row to both edges and along its column.
 void crossSweep(engine::Node* parent, const engine::Vec2& at, int z);
-// The pieces' generator back to its state at load (the game's reset point).
-void resetPieces();
 // Confetti from above the top edge, fluttering down over the whole screen.
 void confetti(engine::Node* parent, int pieces, int z);
 

@@ -1,7 +1,6 @@
 // The game's reset points: every game-wide singleton, counter and seam back to
 // its state at load, so a test (or a host starting over) never sees a previous run.
 #include "GameReset.h"
-#include "BoardBursts.h"
 #include "GameEffects.h"
 #include "GameGlobals.h"
 #include "LogoLayer.h"
@@ -20,7 +19,6 @@ void resetGameState() {
     ParticleManager::destroyInstance();
     StartLayer::isFirstIn = true;
     resetNativeEventNotice();
-    bursts::resetPieces();
     // A new run has read nothing from the database yet, and loads and saves it
     // for real until a test installs its stand-ins again. (The title's event
     // observer only listens, and is its installer's to remove, as the log sink.)
