@@ -141,7 +141,7 @@ TEST_F(HostileFiles, EveryRunEndsNormallyAndKeepsWhatItCouldNotRead) {
         if (c.unreadable) {
             chmod(dir.path().c_str(), 0777);
             chmod((dir / "play.txt").c_str(), 0644);
-            UnreadableFile locked({data + "/" + c.file}, data);
+            UnreadableFile locked({data + "/" + c.file}, data, UnreadableFile::CHILD_PROCESS);
             r = run(args);
         } else {
             r = run(args);
