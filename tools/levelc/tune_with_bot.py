@@ -7,7 +7,9 @@ keeps, per level, the variant that the strong setting wins on every seed with th
 at least one, whose weak win rate lies closest to the level's place on the difficulty curve.
 With --player-seeds the player model's first-try rate is fitted instead (design_levels.
 target_player_rate), the strong setting plays without props and may not win in under 8 shots.
-The chosen sources go to OUT (content/levels) as designed; the bot's figures go to the log:
+With --confirm-seeds the choice and the next candidates nearest the target are played again on
+fresh seeds and chosen by the pooled rate, since the nearest of many noisy rates is mostly a lucky
+one. The chosen sources go to OUT (content/levels) as designed; the bot's figures go to the log:
 
     tools/levelc/tune_with_bot.py --bot build/tools/bot/bubble-ark-bot \\
         --levelc build/tools/levelc/levelc --assets build/assets --work /tmp/tune content/levels
@@ -15,6 +17,7 @@ The chosen sources go to OUT (content/levels) as designed; the bot's figures go 
 import argparse
 import csv
 import os
+import shutil
 import subprocess
 import sys
 
@@ -185,16 +188,67 @@ def smooth_sizes(measured, chosen, max_shots):
     return out
 
 
+# Fresh seeds for the second measurement: far from the first run's 0, 1, 2 ...
+CONFIRM_SEED_BASE = 1000
+CONFIRM_CANDIDATES = 3
+
+
+def confirm_rates(bot, assets, measured, chosen, seeds, jobs, max_shots, reuse=False):
+    """A rate over 20 seeds is uncertain by about 11 points, and the candidate nearest its
+    target among many is mostly the one whose seeds fell luckiest. So the choice and the next
+    fault-free candidates nearest the target are played again by the player model on `seeds`
+    fresh seeds, and the one whose pooled rate lies nearest the target is kept."""
+    picks = {}
+    for key, ((variant, hardness, s, src), target) in chosen.items():
+        if not s["player_runs"]:
+            continue
+        others = sorted((c for c in measured[key] if not any(player_faults(c, max_shots)) and c[3] != src),
+                        key=lambda c: abs(c[2]["player"] - target))
+        picks[key] = [chosen[key][0]] + others[:CONFIRM_CANDIDATES - 1]
+    by_root = {}
+    for key, cands in picks.items():
+        for c in cands:
+            # the source lies in ROOT/src/<story>/, its compiled level in ROOT/xml/<story>/
+            by_root.setdefault(os.path.dirname(os.path.dirname(os.path.dirname(c[3]))), []).append(key)
+    for root, keys in sorted(by_root.items()):
+        xml, out = os.path.join(root, "xml-confirm"), os.path.join(root, "report-confirm")
+        if not (reuse and os.path.exists(os.path.join(out, "levels.csv"))):
+            for story, level in keys:
+                os.makedirs(os.path.join(xml, story), exist_ok=True)
+                name = "%s_%d.xml" % (story, level)
+                shutil.copyfile(os.path.join(root, "xml", story, name), os.path.join(xml, story, name))
+            subprocess.run([bot, "--levels-dir", xml, "--seeds", str(seeds), "--seed-base", str(CONFIRM_SEED_BASE),
+                            "--setting", "player", "--jobs", str(jobs), "--assets", assets, "--out", out,
+                            "--quiet"], check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(out, "levels.csv")) as f:
+            rows = list(csv.DictReader(f))
+        for key in keys:
+            won = [int(r["won"]) for r in rows if (r["story"], int(r["level"])) == key]
+            for c in picks[key]:
+                if c[3].startswith(root + os.sep) and won and "player_first" not in c[2]:
+                    s = c[2]
+                    s["player_first"] = s["player"]
+                    s["player"] = (s["player"] * s["player_runs"] + sum(won)) / float(s["player_runs"] + len(won))
+                    s["player_runs"] += len(won)
+    out = dict(chosen)
+    for key, cands in picks.items():
+        target = chosen[key][1]
+        out[key] = (min(cands, key=lambda c: abs(c[2]["player"] - target)), target)
+    return out
+
+
 def write_choice(out_dir, story, level, variant, hardness, s, src, target):
     """Writes the chosen source into OUT/story as the design wrote it, and returns the bot's
     figures as a line for the log. The figures stay out of the source: they hold only for the
     bot and the game of the day, and the level report measures them again whenever asked."""
     note = ("%s %d: variant %d, hardness %d; the bot: strong won %d/%d, three stars %d/%d, at most %d shots,"
             " at least %d; strong without props won %d/%d, three stars %d; weak won %d%%, player model %d%%"
-            " (aim %d%%)." % (
+            " over %d seeds%s (aim %d%%)." % (
                 story, level, variant, hardness, s["strong_won"], s["strong_runs"], s["three"], s["strong_runs"],
                 s["shots"], s["quickest"], s["bare_won"], s["bare_runs"], s["bare_three"], round(100 * s["weak"]),
-                round(100 * s["player"]), round(100 * target)))
+                round(100 * s["player"]), s["player_runs"],
+                ", %d%% on the first ones" % round(100 * s["player_first"]) if "player_first" in s else "",
+                round(100 * target)))
     os.makedirs(os.path.join(out_dir, story), exist_ok=True)
     path = os.path.join(out_dir, story, "%s_%d.txt" % (story, level))
     with open(src) as f:
@@ -217,6 +271,9 @@ def main(argv):
     ap.add_argument("--weak-seeds", type=int, default=8)
     ap.add_argument("--player-seeds", type=int, default=0,
                     help="measure the player model's first try over this many seeds and fit its curve")
+    ap.add_argument("--confirm-seeds", type=int, default=0,
+                    help="with --player-seeds: play the choice and the next candidates nearest the target again"
+                         " on this many fresh seeds and keep the one whose pooled rate is nearest")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--bare-env", default="", help="environment switch that makes the bot start without props")
     ap.add_argument("--hardness-from", type=int, default=0, help="first hardness step (negative: easier)")
@@ -251,6 +308,8 @@ def main(argv):
     chosen = {key: choose(candidates, key[0], key[1], a.max_shots) for key, candidates in measured.items()}
     if a.player_seeds:
         chosen = smooth_sizes(measured, chosen, a.max_shots)
+    if a.player_seeds and a.confirm_seeds:
+        chosen = confirm_rates(a.bot, a.assets, measured, chosen, a.confirm_seeds, a.jobs, a.max_shots, a.reuse)
     for (story, level) in sorted(chosen, key=lambda k: (dl.STORIES.index(k[0]), k[1])):
         (variant, hardness, s, src), target = chosen[(story, level)]
         note = write_choice(a.out_dir, story, level, variant, hardness, s, src, target)
