@@ -30,6 +30,7 @@ const int kTitleFrames = 90;
 const int kShopFrames = 30;
 // Minutes of the clock between two attempts of a day.
 const long long kSecondsPerAttempt = 300;
+const long long kDaysBetweenSeeds = 40;
 
 // What going to the background writes besides the user database: the settings
 // store, when something changed it (the clouds' key, the daily reward's date).
@@ -112,8 +113,12 @@ struct Campaign {
 
     explicit Campaign(const CampaignOptions& options) : o(options) {}
 
+    // The game seeds its draws from the clock, so each seed's player starts on
+    // its own day (40 days apart, more than a campaign takes): with one start
+    // for all, every seed met the same colours and a setting that aims exactly
+    // played the same campaign twenty times.
     long long now() const {
-        return o.clock + 86400LL * (result.attempts / o.attemptsPerDay) +
+        return o.clock + kDaysBetweenSeeds * 86400LL * o.seed + 86400LL * (result.attempts / o.attemptsPerDay) +
                kSecondsPerAttempt * (result.attempts % o.attemptsPerDay);
     }
 
