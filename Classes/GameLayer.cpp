@@ -335,6 +335,7 @@ GameLayer::~GameLayer() {
     m_pContactFilter = nullptr;
     delete m_pWorld;
     m_pWorld = nullptr;
+    m_boardIsland.forget();
     m_pShootBody = nullptr;
     for (int c = 0; c < BOARD_COLS; ++c) m_arrAnchorBody[c] = nullptr;
     m_vecSameBubble.clear();
