@@ -25,6 +25,18 @@ void BoardIsland::destroy(b2World* world, b2Body* body) {
     world->DestroyBody(body);  // its joints go with it
     if (!wasHub) return;
     m_pHub = nullptr;
+    b2Body* oldest = nullptr;  // the body list runs from the newest
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_kinematicBody) oldest = b;
+    moveHubTo(world, oldest);
+}
+
+void BoardIsland::moveHubTo(b2World* world, b2Body* hub) {
+    if (!world || !hub || hub == m_pHub) return;
+    if (m_pHub) {
+        while (b2JointEdge* edge = m_pHub->GetJointList()) world->DestroyJoint(edge->joint);
+    }
+    m_pHub = hub;
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_kinematicBody) tie(world, b);
 }

@@ -19,8 +19,11 @@ public:
     // Ties a newly created board body to the hub (the first body becomes the hub).
     void tie(b2World* world, b2Body* body);
     // Destroys a board body; when it was the hub, the remaining kinematic bodies
-    // are tied to a new one.
+    // are tied to the oldest of them.
     void destroy(b2World* world, b2Body* body);
+    // Makes `hub` the hub and ties every other kinematic body to it. A hub that
+    // stays (a ceiling anchor) spares the re-tying that losing one costs.
+    void moveHubTo(b2World* world, b2Body* hub);
     // The world is going away with all its bodies and joints.
     void forget() { m_pHub = nullptr; }
     b2Body* hub() const { return m_pHub; }

@@ -155,6 +155,7 @@ void GameLayer::buildBoardSprites() {
         m_ptAnchorStart = Vec2(body->GetPosition().x, body->GetPosition().y);
         m_arrAnchorBody[c] = body;
     }
+    m_boardIsland.moveHubTo(m_pWorld, m_arrAnchorBody[0]);
 }
 
 void GameLayer::buildHud() {

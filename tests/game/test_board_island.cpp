@@ -116,6 +116,7 @@ TEST(BoardIsland, TiedBoardMovesAndTouchesTheShotExactlyAsUntied) {
                 w->remove(20);
             }
             if (step == 70 || step == 250) w->addBubble(6, 4);  // a landing, also on the stopped board
+            if (step == 100 && w->tied) w->island.moveHubTo(&w->world, w->bubble(30));
             w->setBoardSpeed(speed);
             w->world.Step(1.f / 60.f, 8, 1);
         }
@@ -155,6 +156,14 @@ TEST(BoardIsland, EveryBoardBodyHangsOnTheHubAfterTheHubGoes) {
     EXPECT_NE(next, hub);
     EXPECT_EQ(w.world.GetJointCount(), bodies - 3);
     EXPECT_EQ(jointsOn(next), bodies - 3);
+    EXPECT_EQ(next->GetUserData().pointer, 2u) << "the oldest body left takes over";
+
+    b2Body* anchor = w.bubble(40);
+    w.island.moveHubTo(&w.world, anchor);
+    EXPECT_EQ(w.island.hub(), anchor);
+    EXPECT_EQ(w.world.GetJointCount(), bodies - 3);
+    EXPECT_EQ(jointsOn(anchor), bodies - 3);
+    EXPECT_EQ(jointsOn(next), 1);
 
     // Down to the last body: a hub alone, no joints; gone, and the next body starts anew.
     for (int id = 1; id < w.nextId; ++id) w.remove(id);
