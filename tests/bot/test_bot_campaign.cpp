@@ -1,9 +1,74 @@
 // The campaign: one data directory carries props, coins and progress from level
-// to level, days pass at the set pace and bring the title screen's reward, and
-// the record a worker hands back reads back whole.
+// to level, days pass at the set pace and bring the title screen's reward, the
+// shop visit before a retry buys only what is missing, and the record a worker
+// hands back reads back whole.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string>
 #include "Campaign.h"
+#include "ShopRules.h"
 #include "engine/Log.h"
+
+namespace {
+
+// Runs one statement on the user database, or reads one row of it as "a|b|c".
+std::string sql(const std::string& path, const std::string& statement) {
+    sqlite3* db = nullptr;
+    std::string row;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open " + path;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, statement.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        row = std::string("error: ") + sqlite3_errmsg(db);
+    } else if (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return row;
+}
+
+}  // namespace
+
+TEST(BotCampaign, ShopVisitBuysTheMissingBombAndRecoveryWithTheCoins) {
+    char tmpl[] = "/tmp/bot-shop-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = std::string(tmpl) + "/", db = dir + "UserData.db";
+    const int bomb = shopEntry(SHOP_BOMB).iPrice, recovery = shopEntry(SHOP_RECOVERY).iPrice;
+    engine::setLogSink([](const std::string&) {});
+    // The first visit makes a new player's database: one of each prop, so nothing is bought.
+    visitCampaignShop(dir, BA_TEST_ASSETS, 1700000000LL);
+    EXPECT_EQ(sql(db, "SELECT coin, bomb, recovery FROM T_UserData"), "9999|1|1");
+    struct Case {
+        int coins, bombs, recoveries;
+        int coinsAfter, bombsAfter, recoveriesAfter;
+    } cases[] = {
+        {9999, 0, 0, 9999 - bomb - recovery, 1, 1},  // neither held: one of each
+        {9999, 2, 3, 9999, 2, 3},                     // both held: nothing
+        {9999, 0, 3, 9999 - bomb, 1, 3},              // only the bomb is missing
+        {9999, 2, 0, 9999 - recovery, 2, 1},          // only the recovery
+        {bomb + recovery - 1, 0, 0, recovery - 1, 1, 0},  // the coins buy the bomb, not both
+        {recovery - 1, 0, 0, recovery - 1, 0, 0},     // too few coins for either
+    };
+    for (const Case& c : cases) {
+        std::string setUp = "UPDATE T_UserData SET coin = " + std::to_string(c.coins) + ", bomb = " +
+                            std::to_string(c.bombs) + ", recovery = " + std::to_string(c.recoveries);
+        ASSERT_EQ(sql(db, setUp), "");
+        visitCampaignShop(dir, BA_TEST_ASSETS, 1700000000LL);
+        EXPECT_EQ(sql(db, "SELECT coin, bomb, recovery FROM T_UserData"),
+                  std::to_string(c.coinsAfter) + "|" + std::to_string(c.bombsAfter) + "|" +
+                      std::to_string(c.recoveriesAfter))
+            << "before: " << c.coins << " coins, " << c.bombs << " bombs, " << c.recoveries << " recoveries";
+    }
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
 
 TEST(BotCampaign, PropsCoinsAndDaysCarryOverFromLevelToLevel) {
     CampaignOptions o;

@@ -47,6 +47,11 @@ struct CampaignResult {
 
 CampaignResult runCampaign(const CampaignOptions& options);
 
+// The shop before another try at a level just lost, on the campaign's data
+// directory at the game's clock `now`: a player who holds no bomb buys one, and
+// one who holds no recovery buys one, each while the coins last.
+void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now);
+
 // The worker's hand-over (one line per level and a closing line) and back.
 std::string formatCampaignRecord(const CampaignResult& result);
 CampaignResult parseCampaignRecord(const std::string& text);
