@@ -110,3 +110,38 @@ TEST(BotCampaign, PropsCoinsAndDaysCarryOverFromLevelToLevel) {
         EXPECT_EQ(back.levels[i].stock[STOCK_COINS], r.levels[i].stock[STOCK_COINS]);
     }
 }
+
+// campaign.txt names the levels won at the first try on fewer than 19 of 20
+// seeds, counting a seed that never reached a level as one that did not win it.
+TEST(BotCampaign, SummaryListsTheLevelsBelowNineteenFirstTriesOfTwenty) {
+    std::vector<CampaignResult> results(20);
+    for (int seed = 0; seed < 20; ++seed) {
+        CampaignResult& r = results[seed];
+        r.seed = seed;
+        // Forest 1 lost once at the first try (19/20), Forest 2 twice (18/20),
+        // Forest 3 never, but seeds 18 and 19 stop before it (18 of 20 reached).
+        for (int level = 1; level <= (seed >= 18 ? 2 : 3); ++level) {
+            CampaignLevel l;
+            l.story = 1;
+            l.level = level;
+            l.attempts = 1;
+            l.won = true;
+            l.firstTry = !(level == 1 && seed == 0) && !(level == 2 && seed < 2);
+            r.levels.push_back(l);
+        }
+        if (seed >= 18) r.stuck = "before Forest 3 (attempt budget spent)";
+    }
+    CampaignOptions o;
+    o.setting = SETTING_STRONG;
+    std::string text = formatCampaignSummary(results, o);
+    EXPECT_NE(text.find("First try: 1 of 3 levels reached were won at the first try on at least 95% of the 20 seeds"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("  Forest    1  19/20"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Forest    2  18/20"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Forest    3  18/20"), std::string::npos) << text;
+    EXPECT_NE(text.find("first try  18/20   90.0%"), std::string::npos) << text;
+    // The player model's campaign has no such target.
+    o.setting = SETTING_PLAYER;
+    EXPECT_EQ(formatCampaignSummary(results, o).find("First try:"), std::string::npos);
+}
