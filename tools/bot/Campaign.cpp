@@ -88,7 +88,7 @@ struct Campaign {
     explicit Campaign(const CampaignOptions& options) : o(options) {}
 
     long long now() const {
-        return o.clock + 86400LL * (result.attempts / o.attemptsPerDay) +
+        return o.clock + 86400LL * (o.seed + result.attempts / o.attemptsPerDay) +
                kSecondsPerAttempt * (result.attempts % o.attemptsPerDay);
     }
 
