@@ -36,6 +36,26 @@ std::string sql(const std::string& path, const std::string& statement) {
 
 }  // namespace
 
+// The strong setting draws nothing of its own: only the game's clock, which
+// seeds the next colours and free props, can make two of its seeds differ.
+TEST(BotCampaign, TwoSeedsOfTheStrongSettingPlayOtherGames) {
+    CampaignOptions o;
+    o.assetsDir = BA_TEST_ASSETS;
+    o.setting = SETTING_STRONG;
+    o.attemptBudget = 1;
+    engine::setLogSink([](const std::string&) {});
+    o.seed = 0;
+    CampaignResult first = runCampaign(o);
+    o.seed = 1;
+    CampaignResult second = runCampaign(o);
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(first.levels.size(), 1u);
+    ASSERT_EQ(second.levels.size(), 1u);
+    const CampaignLevel &a = first.levels[0], &b = second.levels[0];
+    EXPECT_TRUE(a.shots != b.shots || a.stars != b.stars || a.stock[STOCK_COINS] != b.stock[STOCK_COINS])
+        << "both seeds: " << a.shots << " shots, " << a.stars << " stars";
+}
+
 TEST(BotCampaign, ShopVisitBuysTheMissingBombAndRecoveryWithTheCoins) {
     char tmpl[] = "/tmp/bot-shop-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
