@@ -79,31 +79,6 @@ bool openStory(const std::string& dataDir, const std::string& assetsDir, long lo
     return open;
 }
 
-// The shop before another try at a level just lost: a player who holds no bomb
-// and no recovery buys one of each while the coins last, tapping the shop's buy
-// buttons; the shop saves each purchase itself.
-void visitShop(const std::string& dataDir, const std::string& assetsDir, long long now) {
-    withGame(dataDir, assetsDir, now, [](HeadlessHost& host) {
-        engine::Scene* scene = StoreLayer::scene(STORE_FROM_LEVELS);
-        StoreLayer* store = nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (StoreLayer* layer = dynamic_cast<StoreLayer*>(child)) store = layer;
-        host.runScene(scene);
-        host.step(kShopFrames);
-        if (!store) return;
-        const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
-        for (const auto& w : wanted) {
-            engine::MenuItem* button = store->getBuyButton(w.first);
-            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice) continue;
-            engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));
-            host.touchDown(at.x, at.y);
-            host.step(1);
-            host.touchUp(at.x, at.y);
-            host.step(kShopFrames);
-        }
-    });
-}
-
 struct Campaign {
     const CampaignOptions& o;
     CampaignResult result;
@@ -128,7 +103,7 @@ struct Campaign {
             day = today;
             visitTitle(dataDir, o.assetsDir, now());
         }
-        if (retry && o.shop) visitShop(dataDir, o.assetsDir, now());
+        if (retry && o.shop) visitCampaignShop(dataDir, o.assetsDir, now());
         LevelSource source;
         source.story = story;
         source.level = level;
@@ -227,6 +202,30 @@ struct Campaign {
 };
 
 }  // namespace
+
+// The shop's buy buttons are tapped where they stand on the screen; the shop
+// saves each purchase itself.
+void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now) {
+    withGame(dataDir, assetsDir, now, [](HeadlessHost& host) {
+        engine::Scene* scene = StoreLayer::scene(STORE_FROM_LEVELS);
+        StoreLayer* store = nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (StoreLayer* layer = dynamic_cast<StoreLayer*>(child)) store = layer;
+        host.runScene(scene);
+        host.step(kShopFrames);
+        if (!store) return;
+        const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
+        for (const auto& w : wanted) {
+            engine::MenuItem* button = store->getBuyButton(w.first);
+            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice) continue;
+            engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));
+            host.touchDown(at.x, at.y);
+            host.step(1);
+            host.touchUp(at.x, at.y);
+            host.step(kShopFrames);
+        }
+    });
+}
 
 CampaignResult runCampaign(const CampaignOptions& options) {
     Campaign c(options);
