@@ -56,7 +56,7 @@ TEST(BotCampaign, TwoSeedsOfTheStrongSettingPlayOtherGames) {
         << "both seeds: " << a.shots << " shots, " << a.stars << " stars";
 }
 
-TEST(BotCampaign, ShopVisitBuysTheMissingBombAndRecoveryWithTheCoins) {
+TEST(BotCampaign, ShopVisitBuysTheMissingPropsWithTheCoinsItCanSpare) {
     char tmpl[] = "/tmp/bot-shop-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = std::string(tmpl) + "/", db = dir + "UserData.db";
@@ -66,25 +66,32 @@ TEST(BotCampaign, ShopVisitBuysTheMissingBombAndRecoveryWithTheCoins) {
     visitCampaignShop(dir, BA_TEST_ASSETS, 1700000000LL);
     EXPECT_EQ(sql(db, "SELECT coin, bomb, recovery FROM T_UserData"), "9999|1|1");
     struct Case {
+        bool afterLoss;
         int coins, bombs, recoveries;
         int coinsAfter, bombsAfter, recoveriesAfter;
     } cases[] = {
-        {9999, 0, 0, 9999 - bomb - recovery, 1, 1},  // neither held: one of each
-        {9999, 2, 3, 9999, 2, 3},                     // both held: nothing
-        {9999, 0, 3, 9999 - bomb, 1, 3},              // only the bomb is missing
-        {9999, 2, 0, 9999 - recovery, 2, 1},          // only the recovery
-        {bomb + recovery - 1, 0, 0, recovery - 1, 1, 0},  // the coins buy the bomb, not both
-        {recovery - 1, 0, 0, recovery - 1, 0, 0},     // too few coins for either
+        // After a loss: whatever is missing, while the coins last.
+        {true, 9999, 0, 0, 9999 - bomb - recovery, 1, 1},  // neither held: one of each
+        {true, 9999, 2, 3, 9999, 2, 3},                     // both held: nothing
+        {true, 9999, 0, 3, 9999 - bomb, 1, 3},              // only the bomb is missing
+        {true, 9999, 2, 0, 9999 - recovery, 2, 1},          // only the recovery
+        {true, bomb + recovery - 1, 0, 0, recovery - 1, 1, 0},  // the coins buy the bomb, not both
+        {true, recovery - 1, 0, 0, recovery - 1, 0, 0},     // too few coins for either
+        // Before a new level: a bomb only, and only with coins to spare.
+        {false, 9999, 0, 0, 9999 - bomb, 1, 0},
+        {false, 9999, 1, 0, 9999, 1, 0},
+        {false, bomb + kCampaignCoinReserve, 0, 0, kCampaignCoinReserve, 1, 0},
+        {false, bomb + kCampaignCoinReserve - 1, 0, 0, bomb + kCampaignCoinReserve - 1, 0, 0},
     };
     for (const Case& c : cases) {
         std::string setUp = "UPDATE T_UserData SET coin = " + std::to_string(c.coins) + ", bomb = " +
                             std::to_string(c.bombs) + ", recovery = " + std::to_string(c.recoveries);
         ASSERT_EQ(sql(db, setUp), "");
-        visitCampaignShop(dir, BA_TEST_ASSETS, 1700000000LL);
+        visitCampaignShop(dir, BA_TEST_ASSETS, 1700000000LL, c.afterLoss);
         EXPECT_EQ(sql(db, "SELECT coin, bomb, recovery FROM T_UserData"),
                   std::to_string(c.coinsAfter) + "|" + std::to_string(c.bombsAfter) + "|" +
                       std::to_string(c.recoveriesAfter))
-            << "before: " << c.coins << " coins, " << c.bombs << " bombs, " << c.recoveries << " recoveries";
+            << (c.afterLoss ? "after a loss" : "before a level") << ", before: " << c.coins << " coins, " << c.bombs << " bombs, " << c.recoveries << " recoveries";
     }
     engine::setLogSink(nullptr);
     EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);

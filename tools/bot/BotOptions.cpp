@@ -36,9 +36,10 @@ const char* botUsage() {
            "  so each seed meets other draws of the game) and a day passes every --per-day attempts (15);\n"
            "  a lost level is tried up to --retries times (12); the run gives up after --budget attempts\n"
            "  (2000); before another try at a lost level it buys a bomb and a recovery in the shop when it\n"
-           "  holds none. Writes campaign.csv and campaign.txt into --out; with --setting strong (a real\n"
-           "  player's stock, no props handed out per level) campaign.txt lists the levels won at the\n"
-           "  first try on fewer than 19 of 20 seeds.\n"
+           "  holds none, and before a new level a bomb when it holds none and 1000 coins stay. Writes\n"
+           "  campaign.csv and campaign.txt into --out; with --setting strong (a real player's stock, no\n"
+           "  props handed out per level) campaign.txt lists the levels won at the first try on fewer\n"
+           "  than 19 of 20 seeds.\n"
            "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
 }
 

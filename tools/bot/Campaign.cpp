@@ -103,7 +103,7 @@ struct Campaign {
             day = today;
             visitTitle(dataDir, o.assetsDir, now());
         }
-        if (retry && o.shop) visitCampaignShop(dataDir, o.assetsDir, now());
+        if (o.shop && (retry || wantsSpareBomb())) visitCampaignShop(dataDir, o.assetsDir, now(), retry);
         LevelSource source;
         source.story = story;
         source.level = level;
@@ -117,6 +117,13 @@ struct Campaign {
         RunResult r = playLevel(source, play);
         if (!r.stock.empty()) stock = r.stock;
         return r;
+    }
+
+    // The stock after the last level says whether the shop has a bomb to sell
+    // before the next one (the visit itself checks again).
+    bool wantsSpareBomb() const {
+        return stock.size() > STOCK_COINS && stock[STOCK_BOMB] == 0 &&
+               stock[STOCK_COINS] >= shopEntry(SHOP_BOMB).iPrice + kCampaignCoinReserve;
     }
 
     bool overBudget() const { return result.attempts >= o.attemptBudget; }
@@ -205,8 +212,8 @@ struct Campaign {
 
 // The shop's buy buttons are tapped where they stand on the screen; the shop
 // saves each purchase itself.
-void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now) {
-    withGame(dataDir, assetsDir, now, [](HeadlessHost& host) {
+void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now, bool afterLoss) {
+    withGame(dataDir, assetsDir, now, [afterLoss](HeadlessHost& host) {
         engine::Scene* scene = StoreLayer::scene(STORE_FROM_LEVELS);
         StoreLayer* store = nullptr;
         for (engine::Node* child : scene->getChildren())
@@ -216,8 +223,11 @@ void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir,
         if (!store) return;
         const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
         for (const auto& w : wanted) {
+            if (!afterLoss && w.first != SHOP_BOMB) continue;
             engine::MenuItem* button = store->getBuyButton(w.first);
-            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice) continue;
+            const int reserve = afterLoss ? 0 : kCampaignCoinReserve;
+            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice + reserve)
+                continue;
             engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));
             host.touchDown(at.x, at.y);
             host.step(1);

@@ -23,7 +23,7 @@ struct CampaignOptions {
     int retries = 12;                // attempts at a lost level before the player is stuck there
     int replaysPerLevel = 4;         // replays of a won level for stars, each
     int attemptBudget = 2000;        // the campaign gives up after this many attempts
-    bool shop = true;                // before another try at a lost level, buy a bomb and a recovery if none is left
+    bool shop = true;                // the shop visits of visitCampaignShop: after a loss, and before a level with coins to spare
 };
 
 // The shot props in the user database's order, then the coins.
@@ -51,10 +51,13 @@ struct CampaignResult {
 
 CampaignResult runCampaign(const CampaignOptions& options);
 
-// The shop before another try at a level just lost, on the campaign's data
-// directory at the game's clock `now`: a player who holds no bomb buys one, and
-// one who holds no recovery buys one, each while the coins last.
-void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now);
+// The shop on the campaign's data directory at the game's clock `now`. Before
+// another try at a level just lost (`afterLoss`) a player who holds no bomb buys
+// one, and one who holds no recovery buys one, each while the coins last. Before
+// a new level a player with coins to spare keeps one bomb: it buys one when it
+// holds none and `kCampaignCoinReserve` coins stay after the purchase.
+const int kCampaignCoinReserve = 1000;
+void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now, bool afterLoss = true);
 
 // The worker's hand-over (one line per level and a closing line) and back.
 std::string formatCampaignRecord(const CampaignResult& result);
