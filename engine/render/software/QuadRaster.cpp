@@ -276,7 +276,7 @@ void QuadRaster::copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& te
 pixman_image_t* QuadRaster::wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy) {
     const int w = p.reach.x1 - p.reach.x0, h = p.reach.y1 - p.reach.y0;
     if (m_tMap.matrix[0][1] != 0 || m_tMap.matrix[1][0] != 0) return nullptr;
-    if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide) return nullptr;
+    if (w <= kWholeMinSide && h <= kWholeMinSide) return nullptr;
     SampleCache::Key key;
     key.texture = tex.generation;
     for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
@@ -330,40 +330,20 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
     int sx = 0, sy = 0, ox = 0, oy = 0;
     const int reachW = p.reach.x1 - p.reach.x0, reachH = p.reach.y1 - p.reach.y0;
     pixman_image_t *alphaView = nullptr, *colourView = nullptr;
-    if (white && setSampling(p, *tex, ox, oy) && (!through || m_bTranslation)) {
+    const bool small = SampleCache::fits(reachW, reachH);
+    const bool mapped = setSampling(p, *tex, ox, oy);
+    // A small part on whole texels blended through its own alpha is kept
+    // premultiplied too: a picture masked by itself takes pixman's slow general
+    // path every frame.
+    if (mapped && white && (!through || (m_bTranslation && !small))) {
         // Texels as they are: the texture's own views.
         alphaView = tex->image;
         colourView = tex->colourView;
         sx = box.x0 - ox;
         sy = box.y0 - oy;
-    } else if (reachW <= SampleCache::kMaxSide && reachH <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy) &&
-               m_tMap.matrix[0][1] == 0 && m_tMap.matrix[1][0] == 0) {
-        // Upright parts only: a turning picture (the sun) comes at a new angle
-        // every frame and would only push the others out. The part's whole
-        // reach is kept, not the box: a quad cut by a changed rectangle that
-        // moves every frame (the bobbing launcher's) is found again.
-        SampleCache::Key key;
-        key.texture = tex->generation;
-        for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
-        key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = reachW, key.h = reachH;
-        key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
-        key.smooth = tex->smooth;
-        // Blended through its own alpha, the part is kept with its colour
-        // already times that alpha (pixman's own product, so the same bytes the
-        // masked blend makes): then each frame is a plain OVER or ADD, which
-        // pixman has quick paths for, where a picture masked by itself has none.
-        key.premultiplied = through;
-        const SampleCache::Picture* pic = m_tCache.find(key);
-        if (!pic) {
-            pic = m_tCache.insert(key);
-            if (through) {
-                sampleToScratch(p, *tex, p.reach, !white);
-                pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0,
-                                         reachW, reachH);
-            } else {
-                sampleInto(p, *tex, p.reach, !white, ox, oy, pic->alpha);
-            }
-        }
+    } else if (const SampleCache::Picture* pic = small && mapped && m_tMap.matrix[0][1] == 0 && m_tMap.matrix[1][0] == 0
+                                                     ? cachedPart(p, *tex, white, through, ox, oy)
+                                                     : nullptr) {
         sx = box.x0 - p.reach.x0;
         sy = box.y0 - p.reach.y0;
         if (through) {
@@ -379,6 +359,40 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
     }
     compositeClipped(canvas, op, through ? colourView : alphaView, through ? alphaView : nullptr, sx, sy, box,
                      clipToSpans);
+}
+
+// The part's whole reach sampled through the map setSampling just set, as the
+// cache keeps it; null for a large part not seen before (sampled box by box).
+// Upright parts only: a turning picture (the sun) comes at a new angle every
+// frame and would only push the others out. The whole reach is kept, not the
+// box: a quad cut by a changed rectangle that moves every frame (the bobbing
+// launcher's) is found again.
+const SampleCache::Picture* QuadRaster::cachedPart(const Poly& p, const SoftTexture& tex, bool white, bool through,
+                                                   int ox, int oy) {
+    const int reachW = p.reach.x1 - p.reach.x0, reachH = p.reach.y1 - p.reach.y0;
+    SampleCache::Key key;
+    key.texture = tex.generation;
+    for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
+    key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = reachW, key.h = reachH;
+    key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
+    key.smooth = tex.smooth;
+    // Blended through its own alpha, the part is kept with its colour already
+    // times that alpha (pixman's own product, so the same bytes the masked
+    // blend makes): then each frame is a plain OVER or ADD, which pixman has
+    // quick paths for, where a picture masked by itself has none.
+    key.premultiplied = through;
+    bool fresh = false;
+    SampleCache& cache = SampleCache::isSmall(reachW, reachH) ? m_tCache : m_tLargeCache;
+    const SampleCache::Picture* pic = cache.lookup(key, fresh);
+    if (!pic || !fresh) return pic;
+    if (through) {
+        sampleToScratch(p, tex, p.reach, !white);
+        pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0, reachW,
+                                 reachH);
+    } else {
+        sampleInto(p, tex, p.reach, !white, ox, oy, pic->alpha);
+    }
+    return pic;
 }
 
 // One composite of `src` (through `mask`, read at the same place) onto the

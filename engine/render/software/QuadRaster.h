@@ -46,6 +46,8 @@ public:
 
     // Design units to canvas pixels (the exact-fit scale of the frame).
     void setScale(float sx, float sy) { m_fScaleX = sx, m_fScaleY = sy; }
+    // Before each frame's drawing: what was asked for in earlier frames counts.
+    void nextFrame() { m_tLargeCache.nextFrame(); }
     // Draws the quad into the canvas, only inside `limit` (canvas pixels, rows top
     // first, half open). `opaqueSource` says the sampled texels are all opaque.
     // Adds the pixels written to `filled`.
@@ -70,6 +72,8 @@ private:
                     pixman_image_t* dst);
     void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
+    const SampleCache::Picture* cachedPart(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox,
+                                           int oy);
     pixman_image_t* wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy);
 
     // An opaque upright picture scaled onto the window (a backdrop) sampled
@@ -82,13 +86,15 @@ private:
         uint64_t used = 0;
     };
     static const size_t kWholeSlots = 2;
+    static const int kWholeMinSide = 128;  // smaller opaque parts are copied box by box
     WholeSample m_aWhole[kWholeSlots];
     uint64_t m_uWholeTick = 0;
 
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
     pixman_transform m_tMap;     // the last map setSampling set
     bool m_bTranslation = false;  // ... was a copy by whole texels
-    SampleCache m_tCache;
+    SampleCache m_tCache{64, 64L * SampleCache::kSmallSide * SampleCache::kSmallSide, false};
+    SampleCache m_tLargeCache{8, 1L << 20, true};  // 4 MiB
     std::vector<Span> m_vSpans;
     std::vector<uint32_t> m_vScratch;
     std::vector<pixman_box32_t> m_vBoxes;
