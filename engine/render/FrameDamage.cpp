@@ -94,11 +94,13 @@ bool isFiniteQuad(const Quad& q) {
     return true;
 }
 
-// Index of the first item from `from` (at most kLookAhead on) equal to `want`, or npos.
-size_t findAhead(const std::vector<FrameItem>& list, size_t from, const FrameItem& want) {
-    const size_t end = std::min(list.size(), from + kLookAhead);
+// Index of the first item from `from` (at most kLookAhead on) equal to `want`,
+// or npos. The hashes sort out the unequal ones without touching the items.
+size_t findAhead(const FrameRecord& record, size_t from, const FrameItem& want) {
+    const std::vector<uint64_t>& hashes = record.hashes();
+    const size_t end = std::min(hashes.size(), from + kLookAhead);
     for (size_t k = from; k < end; ++k)
-        if (list[k] == want) return k;
+        if (hashes[k] == want.hash && record.items()[k] == want) return k;
     return std::string::npos;
 }
 
@@ -121,6 +123,8 @@ bool FrameItem::operator==(const FrameItem& o) const {
 
 void FrameRecord::begin(int viewportWidth, int viewportHeight, const Size& designSize, const Color4F& clearColor) {
     m_vItems.clear();
+    m_vHashes.clear();
+    m_bLastState = false;
     m_uNonFinite = 0;
     m_iWidth = std::max(0, viewportWidth);
     m_iHeight = std::max(0, viewportHeight);
@@ -147,7 +151,12 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
     it.clipped = clip != nullptr;
     if (clip) it.clip = *clip;
     const PixelRect limit = clip ? intersectRects(*clip, window()) : window();
-    const uint64_t state = stateHash(it);
+    if (!m_bLastState || !m_tLastState.sameState(it)) {
+        m_tLastState = it;
+        m_uLastStateHash = stateHash(it);
+        m_bLastState = true;
+    }
+    const uint64_t state = m_uLastStateHash;
     for (size_t i = 0; i < count; ++i) {
         it.quad = quads[i];
         const Quad& q = it.quad;
@@ -163,6 +172,7 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
         it.bounds = finite ? intersectRects(b, limit) : PixelRect();
         it.hash = mixHash(state, &it.quad, sizeof it.quad);
         m_vItems.push_back(it);
+        m_vHashes.push_back(it.hash);
     }
 }
 
@@ -184,8 +194,8 @@ std::vector<PixelRect> computeDamage(const FrameRecord& before, const FrameRecor
             ++i, ++j;
             continue;
         }
-        const size_t k = findAhead(a, i + 1, b[j]);  // items of `before` gone before b[j]
-        const size_t l = findAhead(b, j + 1, a[i]);  // items of `now` new before a[i]
+        const size_t k = findAhead(before, i + 1, b[j]);  // items of `before` gone before b[j]
+        const size_t l = findAhead(now, j + 1, a[i]);     // items of `now` new before a[i]
         if (k != std::string::npos && (l == std::string::npos || k - i <= l - j)) {
             for (; i < k; ++i) addDamage(rects, a[i].bounds);
         } else if (l != std::string::npos) {

@@ -122,7 +122,9 @@ QuadRaster::~QuadRaster() {
 
 // Rows whose centres cross the polygon, limited to `limit`: each row's pixels
 // with centres in [left, right), so neighbouring polygons never share a pixel.
-void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
+// The box around them comes back (empty: nothing to draw). An upright
+// rectangle is its box: its rows are only listed when asked for (rectRows).
+PixelRect QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
     m_vSpans.clear();
     double ymin = p.y[0], ymax = p.y[0], xmin = p.x[0], xmax = p.x[0];
     for (int i = 1; i < p.n; ++i) {
@@ -135,12 +137,8 @@ void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
     // for coordinates far outside the window.
     const int left = std::max(limit.x0, (int)std::max(-1.0, std::ceil(std::min(xmin, 1e7) - 0.5)));
     const int right = std::min(limit.x1, (int)std::min(1e7, std::ceil(std::max(xmax, -1.0) - 0.5)));
-    if (upright) {  // every row alike: what the edge walk below gives, found once
-        const int a = left, b = right;
-        if (a < b)
-            for (int row = row0; row < row1; ++row) m_vSpans.push_back(Span{row, a, b});
-        return;
-    }
+    if (upright)  // every row alike: what the edge walk below gives, found once
+        return left < right && row0 < row1 ? PixelRect{left, row0, right, row1} : PixelRect();
     for (int row = row0; row < row1; ++row) {
         const double yc = row + 0.5;
         double xl = 1e300, xr = -1e300;
@@ -157,6 +155,15 @@ void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
         const int b = std::min(right, (int)std::min(1e7, std::ceil(std::max(xr, -1.0) - 0.5)));
         if (a < b) m_vSpans.push_back(Span{row, a, b});
     }
+    if (m_vSpans.empty()) return PixelRect();
+    PixelRect box{m_vSpans.front().x0, m_vSpans.front().y, m_vSpans.front().x1, m_vSpans.back().y + 1};
+    for (const Span& sp : m_vSpans) box.x0 = std::min(box.x0, sp.x0), box.x1 = std::max(box.x1, sp.x1);
+    return box;
+}
+
+void QuadRaster::rectRows(const PixelRect& box) {
+    m_vSpans.clear();
+    for (int row = box.y0; row < box.y1; ++row) m_vSpans.push_back(Span{row, box.x0, box.x1});
 }
 
 // The quad's map from pixels to texels, set on both views of the texture. It
@@ -319,6 +326,7 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         const pixman_color_t colour{(uint16_t)(c[0] * 257), (uint16_t)(c[1] * 257), (uint16_t)(c[2] * 257),
                                     (uint16_t)(c[3] * 257)};
         m_vBoxes.clear();
+        if (!clipToSpans) m_vBoxes.push_back(pixman_box32_t{box.x0, box.y0, box.x1, box.y1});
         for (const Span& s : m_vSpans) m_vBoxes.push_back(pixman_box32_t{s.x0, s.y, s.x1, s.y + 1});
         pixman_image_fill_boxes(op, canvas.image, &colour, (int)m_vBoxes.size(), m_vBoxes.data());
         return;
@@ -594,12 +602,10 @@ QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex,
         auto clampTo = [](double v, int hi) { return (int)std::max(0.0, std::min((double)hi, v)); };
         p.reach = PixelRect{clampTo(std::floor(xmin), canvas.width), clampTo(std::floor(ymin), canvas.height),
                             clampTo(std::ceil(xmax), canvas.width), clampTo(std::ceil(ymax), canvas.height)};
-        spansOf(p, limit, upright && parallelogram);
-        if (m_vSpans.empty()) continue;
-        PixelRect box{m_vSpans.front().x0, m_vSpans.front().y, m_vSpans.front().x1, m_vSpans.back().y + 1};
-        for (const Span& s : m_vSpans) box.x0 = std::min(box.x0, s.x0), box.x1 = std::max(box.x1, s.x1);
         const bool rect = upright && parallelogram;
-        unsigned long long area = 0;
+        const PixelRect box = spansOf(p, limit, rect);
+        if (box.empty()) continue;
+        unsigned long long area = rect ? (unsigned long long)box.area() : 0;
         for (const Span& sp : m_vSpans) area += (unsigned long long)(sp.x1 - sp.x0);
         filled += area;
         if (overwrite && rect) {
@@ -619,6 +625,7 @@ QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex,
             continue;
         }
         if (tex) sampleToScratch(p, *tex, box, false);
+        if (rect) rectRows(box);
         blendSpans(canvas, p, tex != nullptr, blend, box);
     }
     return kQuadDrawn;

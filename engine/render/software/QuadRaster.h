@@ -59,7 +59,8 @@ private:
     struct Span {
         int y, x0, x1;
     };
-    void spansOf(const Poly& p, const PixelRect& limit, bool upright);
+    PixelRect spansOf(const Poly& p, const PixelRect& limit, bool upright);
+    void rectRows(const PixelRect& box);
     bool setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy);
     void sampleToScratch(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour);
     void copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& tex, const PixelRect& box);
