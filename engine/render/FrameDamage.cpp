@@ -33,6 +33,24 @@ uint64_t mixHash(uint64_t h, const void* data, size_t size) {
     return h;
 }
 
+// Of one quad, on top of its draw state's hash: two lanes side by side, so the
+// multiplies do not wait on each other (a frame hashes a thousand quads).
+uint64_t quadHash(uint64_t state, const Quad& q) {
+    static_assert(sizeof(Quad) % 16 == 0, "a quad is whole pairs of words");
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&q);
+    uint64_t a = state, b = state ^ 0x632be59bd9b4e019ull;
+    for (size_t i = 0; i < sizeof(Quad); i += 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, p + i, 8);
+        std::memcpy(&w1, p + i + 8, 8);
+        a = (a ^ w0) * 0x9e3779b97f4a7c15ull;
+        b = (b ^ w1) * 0xc2b2ae3d27d4eb4full;
+        a ^= a >> 31;
+        b ^= b >> 29;
+    }
+    return a ^ (b * 0x165667b19e3779f9ull);
+}
+
 // Of what all quads of one draw share.
 uint64_t stateHash(const FrameItem& it) {
     uint64_t h = 14695981039346656037ull;
@@ -143,7 +161,8 @@ PixelRect FrameRecord::toPixels(const Rect& r) const {
 
 void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
                       const PixelRect* clip) {
-    FrameItem it{};
+    FrameItem it;  // every field set below: no zeroing of the whole item first
+    it.hash = 0;
     it.texture = texture;
     it.textureSerial = texture ? texture->getContentSerial() : 0;
     it.smooth = texture ? texture->isAntiAlias() : false;
@@ -170,7 +189,7 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
         const bool finite = isFiniteQuad(q);
         if (!finite) ++m_uNonFinite;
         it.bounds = finite ? intersectRects(b, limit) : PixelRect();
-        it.hash = mixHash(state, &it.quad, sizeof it.quad);
+        it.hash = quadHash(state, it.quad);
         m_vItems.push_back(it);
         m_vHashes.push_back(it.hash);
     }

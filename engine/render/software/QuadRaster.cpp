@@ -109,6 +109,45 @@ bool affineOf(const Pt& a, const Pt& b, const Pt& c, double out[][3], const doub
     return true;
 }
 
+// The quad's corners bl, br, tl, tr in canvas pixels (rows top first) and
+// texels; false for a NaN or infinite coordinate.
+bool canvasPoints(const Quad& q, double sx, double sy, int height, const SoftTexture* tex, Pt pt[4]) {
+    const V2F_C4B_T2F* in[4] = {&q.bl, &q.br, &q.tl, &q.tr};
+    const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
+    for (int i = 0; i < 4; ++i) {
+        const V2F_C4B_T2F& v = *in[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.u) || !std::isfinite(v.v)) return false;
+        pt[i].x = (double)v.x * sx;
+        pt[i].y = height - (double)v.y * sy;
+        pt[i].u = v.u * tw;
+        pt[i].v = v.v * th;
+        pt[i].c[0] = v.r, pt[i].c[1] = v.g, pt[i].c[2] = v.b, pt[i].c[3] = v.a;
+    }
+    return true;
+}
+
+struct Shape {
+    bool uniform, parallelogram, overwrite, upright;
+};
+
+Shape shapeOf(const Pt pt[4], bool textured, bool opaqueSource, const BlendFunc& blend) {
+    const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
+    Shape s;
+    s.uniform = true;
+    for (int i = 1; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) s.uniform = s.uniform && pt[i].c[k] == pt[0].c[k];
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    s.parallelogram = s.uniform && near(bl.x + tr.x, br.x + tl.x) && near(bl.y + tr.y, br.y + tl.y) &&
+                      near(bl.u + tr.u, br.u + tl.u) && near(bl.v + tr.v, br.v + tl.v);
+    // An opaque picture (or colour) that replaces what lies under it, onto an
+    // upright rectangle: pixman alone, a copy or a fill.
+    const bool white = bl.c[0] == 255 && bl.c[1] == 255 && bl.c[2] == 255;
+    s.overwrite = s.uniform && bl.c[3] == 255 && (!textured || (opaqueSource && white)) &&
+                  (kindOf(blend) == kBlendStraight || kindOf(blend) == kBlendPremultiplied);
+    s.upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
+    return s;
+}
+
 }  // namespace
 
 QuadRaster::QuadRaster() = default;
@@ -530,37 +569,29 @@ void QuadRaster::blendSpans(Canvas& canvas, const Poly& p, bool textured, const 
     }
 }
 
+bool QuadRaster::overwritesAll(const Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
+                               const BlendFunc& blend, const PixelRect& limit) const {
+    Pt pt[4];
+    if (limit.empty() || !canvasPoints(q, m_fScaleX, m_fScaleY, canvas.height, tex, pt)) return false;
+    const Shape shape = shapeOf(pt, tex != nullptr, opaqueSource, blend);
+    if (!shape.overwrite || !shape.upright || !shape.parallelogram) return false;
+    // The pixels whose centres it covers, as spansOf finds them.
+    const double x0 = std::min(pt[0].x, pt[1].x), x1 = std::max(pt[0].x, pt[1].x);
+    const double y0 = std::min(pt[0].y, pt[2].y), y1 = std::max(pt[0].y, pt[2].y);
+    return std::ceil(x0 - 0.5) <= limit.x0 && std::ceil(x1 - 0.5) >= limit.x1 && std::ceil(y0 - 0.5) <= limit.y0 &&
+           std::ceil(y1 - 0.5) >= limit.y1;
+}
+
 QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
                           const BlendFunc& blend, const PixelRect& limitIn, unsigned long long& filled) {
     const PixelRect limit = intersectRects(limitIn, PixelRect{0, 0, canvas.width, canvas.height});
     if (limit.empty()) return kQuadDrawn;
-    const V2F_C4B_T2F* in[4] = {&q.bl, &q.br, &q.tl, &q.tr};
     Pt pt[4];
-    const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
-    for (int i = 0; i < 4; ++i) {
-        const V2F_C4B_T2F& v = *in[i];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.u) || !std::isfinite(v.v))
-            return kQuadNotFinite;
-        pt[i].x = (double)v.x * m_fScaleX;
-        pt[i].y = canvas.height - (double)v.y * m_fScaleY;
-        pt[i].u = v.u * tw;
-        pt[i].v = v.v * th;
-        pt[i].c[0] = v.r, pt[i].c[1] = v.g, pt[i].c[2] = v.b, pt[i].c[3] = v.a;
-    }
+    if (!canvasPoints(q, m_fScaleX, m_fScaleY, canvas.height, tex, pt)) return kQuadNotFinite;
     const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
-    bool uniform = true;
-    for (int i = 1; i < 4; ++i)
-        for (int k = 0; k < 4; ++k) uniform = uniform && pt[i].c[k] == pt[0].c[k];
-    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
-    const bool parallelogram = uniform && near(bl.x + tr.x, br.x + tl.x) && near(bl.y + tr.y, br.y + tl.y) &&
-                               near(bl.u + tr.u, br.u + tl.u) && near(bl.v + tr.v, br.v + tl.v);
-
-    // An opaque picture (or colour) that replaces what lies under it, onto an
-    // upright rectangle: pixman alone, a copy or a fill.
-    const bool white = bl.c[0] == 255 && bl.c[1] == 255 && bl.c[2] == 255;
-    const bool overwrite = uniform && bl.c[3] == 255 && (!tex || (opaqueSource && white)) &&
-                           (kindOf(blend) == kBlendStraight || kindOf(blend) == kBlendPremultiplied);
-    const bool upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
+    const Shape shape = shapeOf(pt, tex != nullptr, opaqueSource, blend);
+    const bool uniform = shape.uniform, parallelogram = shape.parallelogram, overwrite = shape.overwrite,
+               upright = shape.upright;
 
     struct Tri {
         const Pt *a, *b, *c;

@@ -54,6 +54,12 @@ public:
     QuadSkip draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
                   const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
 
+    // True when drawing the quad writes every pixel of `limit` (canvas pixels)
+    // with no regard to what was there: an opaque upright picture or colour
+    // that covers it all.
+    bool overwritesAll(const Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
+                       const BlendFunc& blend, const PixelRect& limit) const;
+
 private:
     struct Poly;
     struct Span {

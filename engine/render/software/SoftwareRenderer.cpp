@@ -103,12 +103,15 @@ void SoftwareRenderer::drawArea(Canvas& canvas, const PixelRect& area) {
     const PixelRect box = toCanvas(area, canvas.height);
     const pixman_color_t clear{(uint16_t)(unit(m_tClearColor.r) * 257), (uint16_t)(unit(m_tClearColor.g) * 257),
                                (uint16_t)(unit(m_tClearColor.b) * 257), (uint16_t)(unit(m_tClearColor.a) * 257)};
-    const pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, canvas.image, &clear, 1, &b);
-    m_uCurFilled += (unsigned long long)area.area();
     const float sx = m_obDesignSize.width > 0.f ? canvas.width / m_obDesignSize.width : 1.f;
     const float sy = m_obDesignSize.height > 0.f ? canvas.height / m_obDesignSize.height : 1.f;
     m_tRaster.setScale(sx, sy);
+    // Not cleared when the first picture drawn there (the backdrop) replaces all of it.
+    if (!firstOverwrites(canvas, area)) {
+        const pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, canvas.image, &clear, 1, &b);
+        m_uCurFilled += (unsigned long long)area.area();
+    }
     const FrameItem* open = nullptr;
     for (const FrameItem& it : m_tFrame.items()) {
         if (!it.bounds.intersects(area)) continue;
@@ -126,6 +129,20 @@ void SoftwareRenderer::drawArea(Canvas& canvas, const PixelRect& area) {
         const QuadSkip skip = m_tRaster.draw(canvas, it.quad, tex, sourceOpaque(it, tex), it.blend, limit, m_uCurFilled);
         if (skip != kQuadDrawn) noteSkip(skip);
     }
+}
+
+// The first item reaching the area writes every pixel of it whatever was there.
+bool SoftwareRenderer::firstOverwrites(const Canvas& canvas, const PixelRect& area) {
+    for (const FrameItem& it : m_tFrame.items()) {
+        if (!it.bounds.intersects(area)) continue;
+        if (!it.texture || (it.clipped && !(intersectRects(it.clip, area) == area))) return false;
+        auto found = m_mapTextures.find(it.texture->getName());
+        if (found == m_mapTextures.end() || !found->second.texture.image) return false;
+        const SoftTexture* tex = &found->second.texture;
+        return m_tRaster.overwritesAll(canvas, it.quad, tex, sourceOpaque(it, tex), it.blend,
+                                       toCanvas(area, canvas.height));
+    }
+    return false;
 }
 
 // True when every texel the quad can sample is opaque.

@@ -70,6 +70,7 @@ private:
     // recorded item that reaches it.
     void drawArea(Canvas& canvas, const PixelRect& area);
     PixelRect toCanvas(const PixelRect& r, int height) const;
+    bool firstOverwrites(const Canvas& canvas, const PixelRect& area);
     void noteSkip(QuadSkip cause);
     bool sourceOpaque(const FrameItem& it, const SoftTexture* tex);
     Held* prepareTexture(unsigned int handle, int width, int height, bool smooth);
