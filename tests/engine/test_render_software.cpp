@@ -1,0 +1,116 @@
+// The software renderer's shortcuts against drawing afresh: a changed rectangle
+// left uncleared under an opaque backdrop, and the cache that keeps large
+// sampled parts only when they come again.
+#include <gtest/gtest.h>
+#include <vector>
+#include "engine/EngineReset.h"
+#include "engine/Texture2D.h"
+#include "engine/render/software/SampleCache.h"
+#include "engine/render/software/SoftwareRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+Quad rectQuad(float x0, float y0, float x1, float y1) {
+    Quad q;
+    const V2F_C4B_T2F corner{0, 0, 255, 255, 255, 255, 0, 0};
+    q.bl = q.br = q.tl = q.tr = corner;
+    q.bl.x = q.tl.x = x0, q.br.x = q.tr.x = x1;
+    q.bl.y = q.br.y = y0, q.tl.y = q.tr.y = y1;
+    q.bl.u = q.tl.u = 0, q.br.u = q.tr.u = 1;
+    q.bl.v = q.br.v = 1, q.tl.v = q.tr.v = 0;
+    return q;
+}
+
+class SoftwareShortcuts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEngine();
+        Renderer::setInstance(&m_tRenderer);
+    }
+    void TearDown() override {
+        for (Texture2D* t : m_vTextures) t->release();
+        resetEngine();
+    }
+    Texture2D* solid(uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> rgba(4 * 4 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = r, rgba[i + 1] = g, rgba[i + 2] = b, rgba[i + 3] = 255;
+        auto* t = new Texture2D();
+        t->initWithRGBA(rgba.data(), 4, 4);
+        m_vTextures.push_back(t);
+        return t;
+    }
+    void frame(const std::vector<std::pair<Texture2D*, Quad>>& quads) {
+        m_tRenderer.beginFrame(Size(40, 30), 40, 30, Color4F(0, 0, 1, 1));
+        for (const auto& tq : quads) m_tRenderer.drawQuads(tq.first, &tq.second, 1, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        m_tRenderer.endFrame();
+    }
+    SoftwareRenderer m_tRenderer;
+    std::vector<Texture2D*> m_vTextures;
+};
+
+// A backdrop that covers the window in one frame and leaves its left column
+// (or a part of it) in the next: whatever the backdrop no longer covers must be
+// cleared, not keep the last frame's red.
+TEST_F(SoftwareShortcuts, AChangedRectangleIsClearedWhereTheBackdropNoLongerCoversIt) {
+    struct Case {
+        float left;
+        bool columnCovered;  // pixel 0's centre (0.5) is inside [left, 40)
+    } cases[] = {{0.f, true}, {0.49f, true}, {0.5f, true}, {0.51f, false}, {1.f, false}, {3.f, false}};
+    Texture2D* red = solid(255, 0, 0);
+    Texture2D* green = solid(0, 255, 0);
+    for (const Case& c : cases) {
+        m_tRenderer.invalidateFrame();
+        frame({{red, rectQuad(0, 0, 40, 30)}});
+        frame({{green, rectQuad(c.left, 0, 40, 30)}});
+        int w = 0, h = 0, fw = 0, fh = 0;
+        std::vector<uint8_t> kept, whole;
+        ASSERT_TRUE(m_tRenderer.readPixels(w, h, kept));
+        ASSERT_TRUE(m_tRenderer.readFullRedraw(fw, fh, whole));
+        EXPECT_EQ(kept, whole) << "left edge " << c.left;
+        const uint8_t* p = &kept[(size_t)(15 * w) * 4];  // column 0, a middle row
+        if (c.columnCovered) EXPECT_EQ(p[1], 255) << "left edge " << c.left;
+        else EXPECT_EQ(p[2], 255) << "left edge " << c.left << ": the clear colour, not the old red";
+        EXPECT_EQ(p[0], 0) << "left edge " << c.left;
+    }
+}
+
+SampleCache::Key keyOf(uint64_t texture, int w, int h) {
+    SampleCache::Key k;
+    k.texture = texture;
+    k.w = w;
+    k.h = h;
+    return k;
+}
+
+// The large parts' cache: kept only when asked for again in a later frame, and
+// never more pixels than its budget, the parts used longest ago going first.
+TEST(SampleCacheLarge, KeepsOnlyWhatComesAgainAndStaysInItsBudget) {
+    SampleCache cache(8, 3 * 200 * 200, true);
+    bool fresh = true;
+    const SampleCache::Key a = keyOf(1, 200, 200), b = keyOf(2, 200, 200), c = keyOf(3, 200, 200),
+                           d = keyOf(4, 200, 200);
+    EXPECT_EQ(cache.lookup(a, fresh), nullptr) << "the first ask keeps nothing";
+    EXPECT_EQ(cache.lookup(a, fresh), nullptr) << "nor a second one in the same frame";
+    cache.nextFrame();
+    const SampleCache::Picture* kept = cache.lookup(a, fresh);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(fresh) << "a new entry is the caller's to fill";
+    EXPECT_EQ(cache.lookup(a, fresh), kept);
+    EXPECT_FALSE(fresh);
+
+    for (const SampleCache::Key& k : {b, c}) cache.lookup(k, fresh);
+    cache.nextFrame();
+    for (const SampleCache::Key& k : {b, c}) ASSERT_NE(cache.lookup(k, fresh), nullptr);
+    cache.lookup(a, fresh);  // a is now the latest used, b the oldest
+    cache.lookup(d, fresh);
+    cache.nextFrame();
+    ASSERT_NE(cache.lookup(d, fresh), nullptr);
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(cache.find(b), nullptr) << "the oldest went for the fourth";
+    EXPECT_NE(cache.find(a), nullptr);
+    EXPECT_NE(cache.find(c), nullptr);
+}
+
+}  // namespace
