@@ -32,7 +32,7 @@ void SampleCache::release(Slot& slot) {
     if (slot.picture.colour) pixman_image_unref(slot.picture.colour);
     slot.picture = Picture();
     slot.valid = false;
-    std::vector<uint32_t>().swap(slot.pixels);
+    if (slot.capacity > (size_t)kSmallSide * kSmallSide) slot.pixels.reset(), slot.capacity = 0;
 }
 
 void SampleCache::clear() {
@@ -100,9 +100,12 @@ const SampleCache::Picture* SampleCache::insert(const Key& key) {
     if (pick == m_vSlots.size()) m_vSlots.emplace_back();
     Slot& s = m_vSlots[pick];
     s.key = key;
-    s.pixels.assign((size_t)need, 0);
-    s.picture.alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, key.w, key.h, s.pixels.data(), key.w * 4);
-    s.picture.colour = pixman_image_create_bits(PIXMAN_x8r8g8b8, key.w, key.h, s.pixels.data(), key.w * 4);
+    if (s.capacity < (size_t)need) {
+        s.pixels.reset(new uint32_t[(size_t)need]);
+        s.capacity = (size_t)need;
+    }
+    s.picture.alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, key.w, key.h, s.pixels.get(), key.w * 4);
+    s.picture.colour = pixman_image_create_bits(PIXMAN_x8r8g8b8, key.w, key.h, s.pixels.get(), key.w * 4);
     s.used = ++m_uTick;
     s.valid = true;
     m_lPixels += need;

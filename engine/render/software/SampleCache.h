@@ -8,6 +8,7 @@
 #include <pixman.h>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +62,10 @@ public:
 private:
     struct Slot {
         Key key;
-        std::vector<uint32_t> pixels;
+        // Not zeroed: the caller's fill writes every pixel. A small part's
+        // memory stays for the next entry in the slot.
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t capacity = 0;
         Picture picture;
         uint64_t used = 0;
         bool valid = false;
