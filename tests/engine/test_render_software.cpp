@@ -2,6 +2,8 @@
 // left uncleared under an opaque backdrop, and the cache that keeps large
 // sampled parts only when they come again.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 #include "engine/EngineReset.h"
 #include "engine/Texture2D.h"
@@ -74,6 +76,52 @@ TEST_F(SoftwareShortcuts, AChangedRectangleIsClearedWhereTheBackdropNoLongerCove
         else EXPECT_EQ(p[2], 255) << "left edge " << c.left << ": the clear colour, not the old red";
         EXPECT_EQ(p[0], 0) << "left edge " << c.left;
     }
+}
+
+// A shell drawn over an animal in one texture is composed into one picture.
+// Against the two drawn one by one (an item between them keeps them apart) it
+// may differ by the rounding of one blend, and a changed rectangle cutting
+// through the pair gives the pixels of the full redraw.
+TEST_F(SoftwareShortcuts, APartOverTheOneBeforeIsComposedWithItAsDrawnOneByOne) {
+    std::vector<uint8_t> rgba(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &rgba[(size_t)(y * 8 + x) * 4];
+            p[0] = (uint8_t)(x * 30), p[1] = (uint8_t)(y * 30), p[2] = 200, p[3] = (uint8_t)(40 + x * 25);
+        }
+    auto* sheet = new Texture2D();
+    sheet->initWithRGBA(rgba.data(), 8, 8);
+    m_vTextures.push_back(sheet);
+    Texture2D* back = solid(20, 90, 40);
+    Texture2D* other = solid(255, 255, 255);
+    auto part = [](float x0, float y0, float x1, float y1, float u0, float u1) {
+        Quad q = rectQuad(x0, y0, x1, y1);
+        q.bl.u = q.tl.u = u0, q.br.u = q.tr.u = u1;
+        return q;
+    };
+    const Quad animal = part(10.3f, 8.6f, 19.3f, 17.6f, 0.f, 0.5f), shell = part(8.3f, 6.6f, 22.3f, 20.6f, 0.25f, 1.f);
+    const Quad away = rectQuad(-10, -10, -5, -5);  // off the window: changes no pixel
+    auto drawn = [&](bool apart, float moverX) {
+        m_tRenderer.invalidateFrame();
+        std::vector<std::pair<Texture2D*, Quad>> quads = {{back, rectQuad(0, 0, 40, 30)}, {sheet, animal}};
+        if (apart) quads.push_back({other, away});
+        quads.push_back({sheet, shell});
+        frame(quads);
+        quads.push_back({other, rectQuad(moverX, 10, moverX + 2, 12)});  // a rectangle through the pair changes
+        frame(quads);
+        int w = 0, h = 0;
+        std::vector<uint8_t> kept, whole;
+        EXPECT_TRUE(m_tRenderer.readPixels(w, h, kept));
+        EXPECT_TRUE(m_tRenderer.readFullRedraw(w, h, whole));
+        EXPECT_EQ(kept, whole) << (apart ? "one by one" : "composed");
+        return kept;
+    };
+    const std::vector<uint8_t> composed = drawn(false, 14), oneByOne = drawn(true, 14);
+    ASSERT_EQ(composed.size(), oneByOne.size());
+    int worst = 0;
+    for (size_t i = 0; i < composed.size(); ++i) worst = std::max(worst, std::abs(composed[i] - oneByOne[i]));
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(drawn(false, 30), drawn(false, 30));
 }
 
 SampleCache::Key keyOf(uint64_t texture, int w, int h) {

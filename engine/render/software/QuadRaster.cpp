@@ -87,11 +87,14 @@ struct QuadRaster::Poly {
     PixelRect reach;
 };
 
-namespace {
-
-struct Pt {
+// A corner in canvas pixels and texels, with its colour.
+struct QuadRaster::Pt {
     double x, y, u, v, c[4];
 };
+
+namespace {
+
+using Pt = QuadRaster::Pt;
 
 // The affine attributes of triangle a, b, c; false when it has no area.
 bool affineOf(const Pt& a, const Pt& b, const Pt& c, double out[][3], const double* const* values, int count) {
@@ -417,17 +420,7 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
 const SampleCache::Picture* QuadRaster::cachedPart(const Poly& p, const SoftTexture& tex, bool white, bool through,
                                                    int ox, int oy) {
     const int reachW = p.reach.x1 - p.reach.x0, reachH = p.reach.y1 - p.reach.y0;
-    SampleCache::Key key;
-    key.texture = tex.generation;
-    for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
-    key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = reachW, key.h = reachH;
-    key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
-    key.smooth = tex.smooth;
-    // Blended through its own alpha, the part is kept with its colour already
-    // times that alpha (pixman's own product, so the same bytes the masked
-    // blend makes): then each frame is a plain OVER or ADD, which pixman has
-    // quick paths for, where a picture masked by itself has none.
-    key.premultiplied = through;
+    const SampleCache::Key key = partKey(p, tex, white, through, ox, oy);
     bool fresh = false;
     SampleCache& cache = SampleCache::isSmall(reachW, reachH) ? m_tCache : m_tLargeCache;
     const SampleCache::Picture* pic = cache.lookup(key, fresh);
@@ -440,6 +433,23 @@ const SampleCache::Picture* QuadRaster::cachedPart(const Poly& p, const SoftText
         sampleInto(p, tex, p.reach, !white, ox, oy, pic->alpha);
     }
     return pic;
+}
+
+// What a part's sampled pixels depend on, with the map setSampling just set.
+SampleCache::Key QuadRaster::partKey(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox,
+                                     int oy) const {
+    SampleCache::Key key;
+    key.texture = tex.generation;
+    for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
+    key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = p.reach.x1 - p.reach.x0, key.h = p.reach.y1 - p.reach.y0;
+    key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
+    key.smooth = tex.smooth;
+    // Blended through its own alpha, the part is kept with its colour already
+    // times that alpha (pixman's own product, so the same bytes the masked
+    // blend makes): then each frame is a plain OVER or ADD, which pixman has
+    // quick paths for, where a picture masked by itself has none.
+    key.premultiplied = through;
+    return key;
 }
 
 // One composite of `src` (through `mask`, read at the same place) onto the
@@ -569,6 +579,111 @@ void QuadRaster::blendSpans(Canvas& canvas, const Poly& p, bool textured, const 
     }
 }
 
+// The whole quad (a parallelogram) or one of its triangles as a polygon with
+// its affine attributes and reach; false when it has no area.
+bool QuadRaster::polyOf(const Pt* pt, bool parallelogram, bool uniform, int part, const Canvas& canvas, Poly& p) {
+    const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
+    struct Tri {
+        const Pt *a, *b, *c;
+    };
+    const Tri tris[2] = {{&bl, &br, &tl}, {&tr, &tl, &br}};
+    const Tri& t = tris[part];
+    if (parallelogram) {
+        const Pt* order[4] = {&bl, &br, &tr, &tl};
+        for (int i = 0; i < 4; ++i) p.x[i] = order[i]->x, p.y[i] = order[i]->y;
+        p.n = 4;
+    } else {
+        p.x[0] = t.a->x, p.y[0] = t.a->y, p.x[1] = t.b->x, p.y[1] = t.b->y, p.x[2] = t.c->x, p.y[2] = t.c->y;
+        p.n = 3;
+    }
+    const double uvs[2][3] = {{t.a->u, t.b->u, t.c->u}, {t.a->v, t.b->v, t.c->v}};
+    const double* uvRows[2] = {uvs[0], uvs[1]};
+    double uv[2][3];
+    if (!affineOf(*t.a, *t.b, *t.c, uv, uvRows, 2)) return false;
+    for (int k = 0; k < 3; ++k) p.u[k] = uv[0][k], p.v[k] = uv[1][k];
+    p.uniform = uniform;
+    for (int k = 0; k < 4; ++k) p.colour[k] = (uint32_t)t.a->c[k];
+    if (!uniform) {
+        double cs[4][3];
+        const double* rows[4];
+        for (int k = 0; k < 4; ++k) {
+            cs[k][0] = t.a->c[k], cs[k][1] = t.b->c[k], cs[k][2] = t.c->c[k];
+            rows[k] = cs[k];
+        }
+        affineOf(*t.a, *t.b, *t.c, p.col, rows, 4);
+    }
+    double xmin = p.x[0], xmax = p.x[0], ymin = p.y[0], ymax = p.y[0];
+    for (int i = 1; i < p.n; ++i) {
+        xmin = std::min(xmin, p.x[i]), xmax = std::max(xmax, p.x[i]);
+        ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
+    }
+    auto clampTo = [](double v, int hi) { return (int)std::max(0.0, std::min((double)hi, v)); };
+    p.reach = PixelRect{clampTo(std::floor(xmin), canvas.width), clampTo(std::floor(ymin), canvas.height),
+                        clampTo(std::ceil(xmax), canvas.width), clampTo(std::ceil(ymax), canvas.height)};
+    return true;
+}
+
+// Two upright white quads blended straight, `over` drawn right after `under`:
+// composed once as `over` OVER `under` (both premultiplied, each only on the
+// pixels whose centres it covers), then that picture is blended onto the
+// canvas. Where one part alone covers a pixel the bytes are those of drawing it
+// alone; where both do, the rounding of one blend instead of two. False, with
+// nothing drawn, for quads this does not take: the caller draws them one by one.
+bool QuadRaster::drawPair(Canvas& canvas, const Quad& under, const Quad& over, const SoftTexture& tex,
+                          const BlendFunc& blend, const PixelRect& limitIn, unsigned long long& filled) {
+    if (kindOf(blend) != kBlendStraight) return false;
+    const PixelRect window{0, 0, canvas.width, canvas.height};
+    Poly polys[2];
+    PixelRect boxes[2];
+    const Quad* quads[2] = {&under, &over};
+    for (int k = 0; k < 2; ++k) {
+        Pt pt[4];
+        if (!canvasPoints(*quads[k], m_fScaleX, m_fScaleY, canvas.height, &tex, pt)) return false;
+        const Shape shape = shapeOf(pt, true, false, blend);
+        bool white = true;
+        for (int c = 0; c < 4; ++c) white = white && pt[0].c[c] == 255;
+        if (!shape.parallelogram || !shape.upright || !white) return false;
+        if (!polyOf(pt, true, true, 0, canvas, polys[k])) return false;
+        const PixelRect& r = polys[k].reach;
+        if (!SampleCache::isSmall(r.x1 - r.x0, r.y1 - r.y0)) return false;
+        boxes[k] = spansOf(polys[k], window, true);
+        if (boxes[k].empty()) return false;
+    }
+    const PixelRect whole = uniteRects(boxes[0], boxes[1]);
+    PairCache::Key key;
+    int origin[2][2];
+    for (int k = 0; k < 2; ++k) {
+        if (!setSampling(polys[k], tex, origin[k][0], origin[k][1]) || m_tMap.matrix[0][1] != 0 ||
+            m_tMap.matrix[1][0] != 0)
+            return false;
+        (k ? key.over : key.under) = partKey(polys[k], tex, true, true, origin[k][0], origin[k][1]);
+        const PixelRect& r = polys[k].reach;
+        const int32_t at[6] = {r.x0 - whole.x0, r.y0 - whole.y0, boxes[k].x0 - whole.x0, boxes[k].y0 - whole.y0,
+                               boxes[k].x1 - whole.x0, boxes[k].y1 - whole.y0};
+        std::copy(at, at + 6, key.place + 6 * k);
+    }
+    pixman_image_t* pair = m_tPairs.find(key);
+    if (!pair) {
+        pair = m_tPairs.insert(key, whole.x1 - whole.x0, whole.y1 - whole.y0);
+        if (!pair) return false;
+        for (int k = 0; k < 2; ++k) {
+            setSampling(polys[k], tex, origin[k][0], origin[k][1]);
+            const SampleCache::Picture* part = cachedPart(polys[k], tex, true, true, origin[k][0], origin[k][1]);
+            if (!part) return false;  // cannot happen for a small part; drawn one by one
+            const PixelRect& r = polys[k].reach;
+            const PixelRect& b = boxes[k];
+            pixman_image_composite32(PIXMAN_OP_OVER, part->alpha, nullptr, pair, b.x0 - r.x0, b.y0 - r.y0, 0, 0,
+                                     b.x0 - whole.x0, b.y0 - whole.y0, b.x1 - b.x0, b.y1 - b.y0);
+        }
+    }
+    const PixelRect box = intersectRects(whole, intersectRects(limitIn, window));
+    if (box.empty()) return true;
+    filled += (unsigned long long)box.area();
+    pixman_image_composite32(PIXMAN_OP_OVER, pair, nullptr, canvas.image, box.x0 - whole.x0, box.y0 - whole.y0, 0,
+                             0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    return true;
+}
+
 bool QuadRaster::overwritesAll(const Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
                                const BlendFunc& blend, const PixelRect& limit) const {
     Pt pt[4];
@@ -588,51 +703,14 @@ QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex,
     if (limit.empty()) return kQuadDrawn;
     Pt pt[4];
     if (!canvasPoints(q, m_fScaleX, m_fScaleY, canvas.height, tex, pt)) return kQuadNotFinite;
-    const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
     const Shape shape = shapeOf(pt, tex != nullptr, opaqueSource, blend);
     const bool uniform = shape.uniform, parallelogram = shape.parallelogram, overwrite = shape.overwrite,
                upright = shape.upright;
 
-    struct Tri {
-        const Pt *a, *b, *c;
-    };
-    Tri tris[2] = {{&bl, &br, &tl}, {&tr, &tl, &br}};
     const int parts = parallelogram ? 1 : 2;
     for (int part = 0; part < parts; ++part) {
         Poly p;
-        const Tri& t = tris[part];
-        if (parallelogram) {
-            const Pt* order[4] = {&bl, &br, &tr, &tl};
-            for (int i = 0; i < 4; ++i) p.x[i] = order[i]->x, p.y[i] = order[i]->y;
-            p.n = 4;
-        } else {
-            p.x[0] = t.a->x, p.y[0] = t.a->y, p.x[1] = t.b->x, p.y[1] = t.b->y, p.x[2] = t.c->x, p.y[2] = t.c->y;
-            p.n = 3;
-        }
-        const double uvs[2][3] = {{t.a->u, t.b->u, t.c->u}, {t.a->v, t.b->v, t.c->v}};
-        const double* uvRows[2] = {uvs[0], uvs[1]};
-        double uv[2][3];
-        if (!affineOf(*t.a, *t.b, *t.c, uv, uvRows, 2)) continue;  // no area: nothing to draw
-        for (int k = 0; k < 3; ++k) p.u[k] = uv[0][k], p.v[k] = uv[1][k];
-        p.uniform = uniform;
-        for (int k = 0; k < 4; ++k) p.colour[k] = (uint32_t)t.a->c[k];
-        if (!uniform) {
-            double cs[4][3];
-            const double* rows[4];
-            for (int k = 0; k < 4; ++k) {
-                cs[k][0] = t.a->c[k], cs[k][1] = t.b->c[k], cs[k][2] = t.c->c[k];
-                rows[k] = cs[k];
-            }
-            affineOf(*t.a, *t.b, *t.c, p.col, rows, 4);
-        }
-        double xmin = p.x[0], xmax = p.x[0], ymin = p.y[0], ymax = p.y[0];
-        for (int i = 1; i < p.n; ++i) {
-            xmin = std::min(xmin, p.x[i]), xmax = std::max(xmax, p.x[i]);
-            ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
-        }
-        auto clampTo = [](double v, int hi) { return (int)std::max(0.0, std::min((double)hi, v)); };
-        p.reach = PixelRect{clampTo(std::floor(xmin), canvas.width), clampTo(std::floor(ymin), canvas.height),
-                            clampTo(std::ceil(xmax), canvas.width), clampTo(std::ceil(ymax), canvas.height)};
+        if (!polyOf(pt, parallelogram, uniform, part, canvas, p)) continue;  // no area: nothing to draw
         const bool rect = upright && parallelogram;
         const PixelRect box = spansOf(p, limit, rect);
         if (box.empty()) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 #include "../FrameDamage.h"
 #include "../Renderer.h"
+#include "PairCache.h"
 #include "SampleCache.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ enum QuadSkip : unsigned {
 
 class QuadRaster {
 public:
+    struct Pt;
     QuadRaster();
     ~QuadRaster();
     QuadRaster(const QuadRaster&) = delete;
@@ -54,6 +56,11 @@ public:
     QuadSkip draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
                   const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
 
+    // Two quads of one texture, `over` drawn right after `under`, drawn as one
+    // composed picture inside `limit`; false (nothing drawn) when they are not
+    // both upright white quads blended straight, small enough to keep.
+    bool drawPair(Canvas& canvas, const Quad& under, const Quad& over, const SoftTexture& tex,
+                  const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
     // True when drawing the quad writes every pixel of `limit` (canvas pixels)
     // with no regard to what was there: an opaque upright picture or colour
     // that covers it all.
@@ -65,6 +72,7 @@ private:
     struct Span {
         int y, x0, x1;
     };
+    static bool polyOf(const Pt* pt, bool parallelogram, bool uniform, int part, const Canvas& canvas, Poly& p);
     PixelRect spansOf(const Poly& p, const PixelRect& limit, bool upright);
     void rectRows(const PixelRect& box);
     bool setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy);
@@ -81,6 +89,7 @@ private:
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
     const SampleCache::Picture* cachedPart(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox,
                                            int oy);
+    SampleCache::Key partKey(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox, int oy) const;
     pixman_image_t* wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy);
 
     // An opaque upright picture scaled onto the window (a backdrop) sampled
@@ -102,6 +111,7 @@ private:
     bool m_bTranslation = false;  // ... was a copy by whole texels
     SampleCache m_tCache{64, 64L * SampleCache::kSmallSide * SampleCache::kSmallSide, false};
     SampleCache m_tLargeCache{8, 1L << 20, true};  // 4 MiB
+    PairCache m_tPairs;
     std::vector<Span> m_vSpans;
     std::vector<uint32_t> m_vScratch;
     std::vector<pixman_box32_t> m_vBoxes;

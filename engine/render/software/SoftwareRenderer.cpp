@@ -113,8 +113,16 @@ void SoftwareRenderer::drawArea(Canvas& canvas, const PixelRect& area) {
         m_uCurFilled += (unsigned long long)area.area();
     }
     const FrameItem* open = nullptr;
-    for (const FrameItem& it : m_tFrame.items()) {
-        if (!it.bounds.intersects(area)) continue;
+    const std::vector<FrameItem>& items = m_tFrame.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const FrameItem& it = items[i];
+        // Whether the item goes with the next one depends on the items alone,
+        // never on the area: every pixel is drawn the same way in every piece.
+        const bool pair = pairsWithNext(items, i) && !(i > 0 && pairsWithNext(items, i - 1));
+        if (!it.bounds.intersects(area) && !(pair && items[i + 1].bounds.intersects(area))) {
+            i += pair;
+            continue;
+        }
         // Draw calls counted as the GL renderer batches: by texture, blend and clip.
         if (!open || !open->sameState(it)) ++m_uCurDrawCalls;
         open = &it;
@@ -122,13 +130,33 @@ void SoftwareRenderer::drawArea(Canvas& canvas, const PixelRect& area) {
         if (it.texture) {
             auto found = m_mapTextures.find(it.texture->getName());
             // A texture that could not be uploaded draws nothing, as in GL.
-            if (found == m_mapTextures.end() || !found->second.texture.image) continue;
+            if (found == m_mapTextures.end() || !found->second.texture.image) {
+                i += pair;  // the same texture: nor does the next
+                continue;
+            }
             tex = &found->second.texture;
         }
         const PixelRect limit = toCanvas(it.clipped ? intersectRects(it.clip, area) : area, canvas.height);
+        if (pair && m_tRaster.drawPair(canvas, it.quad, items[i + 1].quad, *tex, it.blend, limit, m_uCurFilled)) {
+            open = &items[++i];
+            continue;
+        }
+        if (!it.bounds.intersects(area)) continue;  // only the next one reaches the area
         const QuadSkip skip = m_tRaster.draw(canvas, it.quad, tex, sourceOpaque(it, tex), it.blend, limit, m_uCurFilled);
         if (skip != kQuadDrawn) noteSkip(skip);
     }
+}
+
+// A part drawn straight over the one before it with the same texture, blend
+// and clip, inside its bounds (a bubble's shell over its animal), is composed
+// with it. An item that would pair with both neighbours goes with neither.
+bool SoftwareRenderer::pairsWithNext(const std::vector<FrameItem>& items, size_t i) {
+    if (i + 1 >= items.size()) return false;
+    const FrameItem &under = items[i], &over = items[i + 1];
+    const PixelRect& o = over.bounds;
+    const PixelRect& u = under.bounds;
+    return under.texture && under.sameState(over) && under.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED &&
+           !u.empty() && u.x0 >= o.x0 && u.y0 >= o.y0 && u.x1 <= o.x1 && u.y1 <= o.y1;
 }
 
 // The first item reaching the area writes every pixel of it whatever was there.

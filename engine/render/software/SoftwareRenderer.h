@@ -71,6 +71,7 @@ private:
     void drawArea(Canvas& canvas, const PixelRect& area);
     PixelRect toCanvas(const PixelRect& r, int height) const;
     bool firstOverwrites(const Canvas& canvas, const PixelRect& area);
+    static bool pairsWithNext(const std::vector<FrameItem>& items, size_t i);
     void noteSkip(QuadSkip cause);
     bool sourceOpaque(const FrameItem& it, const SoftTexture* tex);
     Held* prepareTexture(unsigned int handle, int width, int height, bool smooth);
