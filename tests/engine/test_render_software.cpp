@@ -124,6 +124,35 @@ TEST_F(SoftwareShortcuts, APartOverTheOneBeforeIsComposedWithItAsDrawnOneByOne) 
     EXPECT_EQ(drawn(false, 30), drawn(false, 30));
 }
 
+// Frames drawn into memory given by the host (a window's pixels, rows wider
+// than the picture) hold the same picture as the renderer's own, leave the
+// rows' ends alone, and a frame of another size goes back to the renderer's.
+TEST_F(SoftwareShortcuts, FramesDrawnIntoAGivenPictureWithWiderRowsMatchTheRenderersOwn) {
+    Texture2D* red = solid(255, 0, 0);
+    Texture2D* green = solid(0, 255, 0);
+    const std::vector<std::pair<Texture2D*, Quad>> quads = {{red, rectQuad(0, 0, 40, 30)},
+                                                            {green, rectQuad(5.5f, 3.25f, 17, 22.5f)}};
+    frame(quads);
+    int w = 0, h = 0;
+    std::vector<uint8_t> own, given;
+    ASSERT_TRUE(m_tRenderer.readPixels(w, h, own));
+    const int stride = 48;
+    std::vector<uint32_t> window((size_t)stride * 30, 0x12345678u);
+    m_tRenderer.setTarget(window.data(), 40, 30, stride);
+    frame(quads);
+    EXPECT_TRUE(m_tRenderer.drawsIntoTarget());
+    ASSERT_TRUE(m_tRenderer.readPixels(w, h, given));
+    EXPECT_EQ(given, own) << "the whole picture is drawn into the new memory";
+    for (int y = 0; y < 30; ++y)
+        for (int x = 40; x < stride; ++x) ASSERT_EQ(window[(size_t)y * stride + x], 0x12345678u) << x << "," << y;
+    EXPECT_EQ(window[(size_t)10 * stride + 10] & 0xffffffu, 0x00ff00u);
+
+    m_tRenderer.beginFrame(Size(40, 30), 20, 15, Color4F(0, 0, 1, 1));
+    m_tRenderer.endFrame();
+    EXPECT_FALSE(m_tRenderer.drawsIntoTarget()) << "a frame of another size is not drawn into the given memory";
+    m_tRenderer.setTarget(nullptr, 0, 0, 0);
+}
+
 SampleCache::Key keyOf(uint64_t texture, int w, int h) {
     SampleCache::Key k;
     k.texture = texture;

@@ -525,7 +525,7 @@ void QuadRaster::blendSpans(Canvas& canvas, const Poly& p, bool textured, const 
     const bool white = p.uniform && p.colour[0] == 255 && p.colour[1] == 255 && p.colour[2] == 255 &&
                        p.colour[3] == 255;
     for (const Span& s : m_vSpans) {
-        uint32_t* dst = canvas.pixels + (size_t)s.y * canvas.width;
+        uint32_t* dst = canvas.pixels + (size_t)s.y * canvas.stride;
         const uint32_t* src = textured ? m_vScratch.data() + (size_t)(s.y - box.y0) * m_iScratchW - box.x0 : nullptr;
         const double yc = s.y + 0.5;
         for (int x = s.x0; x < s.x1; ++x) {

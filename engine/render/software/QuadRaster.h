@@ -25,10 +25,11 @@ struct SoftTexture {
     uint64_t generation = 0;  // unique per upload in this process
 };
 
-// Rows top first, ARGB words; the pixman image wraps the same memory.
+// Rows top first, ARGB words, `stride` words apart; the pixman image wraps the
+// same memory.
 struct Canvas {
     uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0, stride = 0;
     pixman_image_t* image = nullptr;
 };
 

@@ -39,8 +39,42 @@ bool SoftwareRenderer::ensureCanvas(Canvas& canvas, std::vector<uint32_t>& store
     canvas.pixels = store.data();
     canvas.width = w;
     canvas.height = h;
+    canvas.stride = w;
     canvas.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
     return canvas.image != nullptr;
+}
+
+void SoftwareRenderer::setTarget(uint32_t* pixels, int width, int height, int stride) {
+    if (m_pTarget == pixels && m_iTargetW == width && m_iTargetH == height && m_iTargetStride == stride) return;
+    const bool usable = pixels && width > 0 && height > 0 && stride >= width;
+    m_pTarget = usable ? pixels : nullptr;
+    m_iTargetW = usable ? width : 0;
+    m_iTargetH = usable ? height : 0;
+    m_iTargetStride = usable ? stride : 0;
+    dropCanvas();  // what the memory holds is not the picture
+}
+
+void SoftwareRenderer::dropCanvas() {
+    if (m_tCanvas.image) pixman_image_unref(m_tCanvas.image);
+    m_tCanvas = Canvas();
+    m_bPictureValid = false;
+}
+
+// The picture for this frame's size: the memory given by setTarget when it
+// has that size, else the renderer's own.
+bool SoftwareRenderer::ensureFrameCanvas(int w, int h) {
+    if (!m_pTarget || m_iTargetW != w || m_iTargetH != h) {
+        if (m_tCanvas.image && m_tCanvas.pixels != m_vPixels.data()) dropCanvas();
+        return ensureCanvas(m_tCanvas, m_vPixels, w, h);
+    }
+    if (m_tCanvas.image && m_tCanvas.pixels == m_pTarget) return true;
+    dropCanvas();
+    m_tCanvas.pixels = m_pTarget;
+    m_tCanvas.width = w;
+    m_tCanvas.height = h;
+    m_tCanvas.stride = m_iTargetStride;
+    m_tCanvas.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_pTarget, m_iTargetStride * 4);
+    return m_tCanvas.image != nullptr;
 }
 
 void SoftwareRenderer::beginFrame(const Size& designSize, int viewportWidth, int viewportHeight,
@@ -75,7 +109,7 @@ void SoftwareRenderer::endFrame() {
     m_bFrameDrawn = true;
     if (m_tFrame.nonFiniteQuads() > 0) noteSkip(kQuadNotFinite);
     const PixelRect whole = m_tFrame.window();
-    if (!ensureCanvas(m_tCanvas, m_vPixels, whole.x1, whole.y1)) {
+    if (!ensureFrameCanvas(whole.x1, whole.y1)) {
         m_vDamage.clear();
         m_bFrameDrawn = false;
     } else {
@@ -214,12 +248,16 @@ bool SoftwareRenderer::readPixels(int& width, int& height, std::vector<uint8_t>&
     rgba.clear();
     if (!m_tCanvas.image || !m_bPictureValid) return false;
     rgba.resize((size_t)width * height * 4);
-    for (size_t i = 0, n = (size_t)width * height; i < n; ++i) {
-        const uint32_t p = m_tCanvas.pixels[i];
-        rgba[i * 4] = (uint8_t)(p >> 16);
-        rgba[i * 4 + 1] = (uint8_t)(p >> 8);
-        rgba[i * 4 + 2] = (uint8_t)p;
-        rgba[i * 4 + 3] = 255;  // the screen is opaque
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = m_tCanvas.pixels + (size_t)y * m_tCanvas.stride;
+        uint8_t* out = &rgba[(size_t)y * width * 4];
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            out[x * 4] = (uint8_t)(p >> 16);
+            out[x * 4 + 1] = (uint8_t)(p >> 8);
+            out[x * 4 + 2] = (uint8_t)p;
+            out[x * 4 + 3] = 255;  // the screen is opaque
+        }
     }
     return true;
 }
