@@ -7,6 +7,7 @@
 #include <vector>
 #include "engine/EngineReset.h"
 #include "engine/Texture2D.h"
+#include "engine/render/software/OverRows.h"
 #include "engine/render/software/SampleCache.h"
 #include "engine/render/software/SoftwareRenderer.h"
 
@@ -151,6 +152,32 @@ TEST_F(SoftwareShortcuts, FramesDrawnIntoAGivenPictureWithWiderRowsMatchTheRende
     m_tRenderer.endFrame();
     EXPECT_FALSE(m_tRenderer.drawsIntoTarget()) << "a frame of another size is not drawn into the given memory";
     m_tRenderer.setTarget(nullptr, 0, 0, 0);
+}
+
+// The wide OVER rows give pixman's bytes for every kind of pixel (clear,
+// opaque, in between, channels above their alpha) and row length (runs of
+// eight and what is left), so either may draw any pixel.
+TEST(OverRows, GivePixmansOverForEveryPixel) {
+    const int w = 37, h = 5, stride = 40;
+    std::vector<uint32_t> src((size_t)stride * h), dst((size_t)stride * h);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (size_t i = 0; i < src.size(); ++i) {
+        const uint32_t r = next(), kind = (uint32_t)(i / 8) % 4;  // runs of eight alike, then mixed
+        const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : (r >> 24);
+        const uint32_t c = kind == 0 ? 0 : r & 0xffffff;
+        src[i] = a << 24 | c;  // channels may exceed alpha: saturation counts too
+        dst[i] = next();
+    }
+    std::vector<uint32_t> viaPixman = dst, viaRows = dst;
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, src.data(), stride * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, viaPixman.data(), stride * 4);
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    if (!overRows(viaRows.data(), stride, src.data(), stride, w, h)) GTEST_SKIP() << "no wide rows on this processor";
+    for (size_t i = 0; i < viaRows.size(); ++i)
+        ASSERT_EQ(viaRows[i], viaPixman[i]) << "pixel " << i % stride << "," << i / stride;
 }
 
 SampleCache::Key keyOf(uint64_t texture, int w, int h) {

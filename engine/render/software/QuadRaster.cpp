@@ -4,6 +4,7 @@
 // two triangles GL would draw (bl, br, tl) and (tr, tl, br), each with its own
 // map, and the shared edge's pixels go to exactly one of them.
 #include "QuadRaster.h"
+#include "OverRows.h"
 #include <algorithm>
 #include <cmath>
 
@@ -396,8 +397,10 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
                                                      : nullptr) {
         sx = box.x0 - p.reach.x0;
         sy = box.y0 - p.reach.y0;
-        if (through) {
-            compositeClipped(canvas, op, pic->alpha, nullptr, sx, sy, box, clipToSpans);
+        if (through || op == PIXMAN_OP_OVER) {
+            // Premultiplied already: a plain OVER or ADD of the kept picture.
+            if (op == PIXMAN_OP_OVER && !clipToSpans) overPlain(canvas, pic->alpha, sx, sy, box);
+            else compositeClipped(canvas, op, pic->alpha, nullptr, sx, sy, box, clipToSpans);
             return;
         }
         alphaView = pic->alpha;
@@ -679,9 +682,25 @@ bool QuadRaster::drawPair(Canvas& canvas, const Quad& under, const Quad& over, c
     const PixelRect box = intersectRects(whole, intersectRects(limitIn, window));
     if (box.empty()) return true;
     filled += (unsigned long long)box.area();
-    pixman_image_composite32(PIXMAN_OP_OVER, pair, nullptr, canvas.image, box.x0 - whole.x0, box.y0 - whole.y0, 0,
-                             0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    overPlain(canvas, pair, box.x0 - whole.x0, box.y0 - whole.y0, box);
     return true;
+}
+
+// A premultiplied picture without a map OVER the box, its pixel (sx, sy) on
+// the box's corner: by the wide rows where they are, else by pixman.
+void QuadRaster::overPlain(Canvas& canvas, pixman_image_t* src, int sx, int sy, const PixelRect& box) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (w <= 0 || h <= 0) return;
+    const uint32_t* bits = pixman_image_get_data(src);
+    const int srcStride = pixman_image_get_stride(src) / 4;
+    const bool inside = sx >= 0 && sy >= 0 && sx + w <= pixman_image_get_width(src) &&
+                        sy + h <= pixman_image_get_height(src) && box.x0 >= 0 && box.y0 >= 0 &&
+                        box.x1 <= canvas.width && box.y1 <= canvas.height;
+    if (inside && bits &&
+        overRows(canvas.pixels + (size_t)box.y0 * canvas.stride + box.x0, canvas.stride,
+                 bits + (size_t)sy * srcStride + sx, srcStride, w, h))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, canvas.image, sx, sy, 0, 0, box.x0, box.y0, w, h);
 }
 
 bool QuadRaster::overwritesAll(const Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,

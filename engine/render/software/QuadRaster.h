@@ -84,6 +84,7 @@ private:
     void compositeClipped(Canvas& canvas, int op, pixman_image_t* src, pixman_image_t* mask, int sx, int sy,
                           const PixelRect& box, bool clipToSpans);
     void ensureScratch(int w, int h);
+    void overPlain(Canvas& canvas, pixman_image_t* src, int sx, int sy, const PixelRect& box);
     void sampleInto(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour, int ox, int oy,
                     pixman_image_t* dst);
     void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
