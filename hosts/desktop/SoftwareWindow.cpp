@@ -55,6 +55,7 @@ bool SoftwareWindow::open(const char* title, int width, int height, engine::Soft
 
 void SoftwareWindow::close() {
     if (m_pRenderer) m_pRenderer->setTarget(nullptr, 0, 0, 0);  // the surface goes with the window
+    m_pRenderer = nullptr;  // the host may delete it next
     if (m_pSource) SDL_FreeSurface(m_pSource);
     m_pSource = nullptr;
     if (m_pWindow) SDL_DestroyWindow(m_pWindow);
