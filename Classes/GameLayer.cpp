@@ -155,6 +155,7 @@ void GameLayer::buildBoardSprites() {
         m_ptAnchorStart = Vec2(body->GetPosition().x, body->GetPosition().y);
         m_arrAnchorBody[c] = body;
     }
+    m_boardIsland.moveHubTo(m_pWorld, m_arrAnchorBody[0]);
 }
 
 void GameLayer::buildHud() {
@@ -335,6 +336,7 @@ GameLayer::~GameLayer() {
     m_pContactFilter = nullptr;
     delete m_pWorld;
     m_pWorld = nullptr;
+    m_boardIsland.forget();
     m_pShootBody = nullptr;
     for (int c = 0; c < BOARD_COLS; ++c) m_arrAnchorBody[c] = nullptr;
     m_vecSameBubble.clear();

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "BoardIsland.h"
 #include "BubbleTypes.h"
 #include "engine/Layer.h"
 #include "engine/ScrollView.h"
@@ -352,6 +353,7 @@ protected:
     b2Body* m_pShootBody = nullptr;
     BubbleContactListener* m_pContactListener = nullptr;
     GameContactFilter* m_pContactFilter = nullptr;
+    BoardIsland m_boardIsland;               // the board bodies solved as one island
     engine::SpriteBatchNode* m_pAimLine = nullptr;
     engine::ScrollView* m_pPropScrollView = nullptr;
     engine::Menu* m_pPropMenu = nullptr;

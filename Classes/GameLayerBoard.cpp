@@ -128,6 +128,7 @@ b2Body* GameLayer::createKinematicBodys(Vec2 centre, int row, int col) {
     addCircle(body, 0.859375f, 0.2f, 0.f, 0.1f, group);
     body->SetLinearVelocity(b2Vec2(0.f, 0.f));
     if (inGrid) body->GetUserData().pointer = reinterpret_cast<uintptr_t>(m_arrBubbleSprite[row][col]);
+    m_boardIsland.tie(m_pWorld, body);
     return body;
 }
 
@@ -232,7 +233,7 @@ void GameLayer::destroyBodyOfSprite(Node* sprite) {
         if (body == m_pShootBody) m_pShootBody = nullptr;
         for (int c = 0; c < BOARD_COLS; ++c)
             if (m_arrAnchorBody[c] == body) m_arrAnchorBody[c] = nullptr;
-        m_pWorld->DestroyBody(body);
+        m_boardIsland.destroy(m_pWorld, body);
         return;
     }
 }

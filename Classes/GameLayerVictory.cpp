@@ -30,17 +30,19 @@ Vec2 dialogStart(float restAbove) {
     return Vec2(win.width * 0.5f, win.height * 0.5f + 400.f + restAbove);
 }
 
-int countKinematicBodies(b2World* world) {
+// The kinematic bodies, counted no further than `limit` + 1: the win test asks
+// every frame whether only the anchors are left, and a full board has 540.
+int countKinematicBodies(b2World* world, int limit) {
     int n = 0;
     if (!world) return 0;
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+    for (b2Body* body = world->GetBodyList(); body && n <= limit; body = body->GetNext())
         if (body->GetType() == b2_kinematicBody) ++n;
     return n;
 }
 }  // namespace
 
 bool GameLayer::isBoardCleared() const {
-    return m_pWorld && boardCleared(countKinematicBodies(m_pWorld), BOARD_COLS);
+    return m_pWorld && boardCleared(countKinematicBodies(m_pWorld, BOARD_COLS), BOARD_COLS);
 }
 
 // ---- win ----------------------------------------------------------------------

@@ -109,6 +109,7 @@ void Scheduler::killTimer(size_t index) {
     Timer& t = m_vTimers[index];
     if (t.bDead) return;
     t.bDead = true;
+    m_bSweepDue = true;
     Ref* target = t.pTarget;
     dropTargetRef(target);
     if (!m_iUpdating) compact();
@@ -167,6 +168,7 @@ void Scheduler::scheduleUpdate(const std::function<void(float)>& callback, Ref* 
     // entry is appended and the list re-sorted afterwards.
     if (m_iUpdating) {
         m_vUpdates.push_back(std::move(e));
+        m_bSweepDue = true;
     } else {
         auto pos = std::upper_bound(m_vUpdates.begin(), m_vUpdates.end(), e.iPriority,
                                     [](int p, const UpdateEntry& u) { return p < u.iPriority; });
@@ -178,6 +180,7 @@ void Scheduler::killUpdate(size_t index) {
     UpdateEntry& e = m_vUpdates[index];
     if (e.bDead) return;
     e.bDead = true;
+    m_bSweepDue = true;
     dropTargetRef(e.pTarget);
     if (!m_iUpdating) compact();
 }
@@ -210,6 +213,8 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::compact() {
+    if (!m_bSweepDue) return;
+    m_bSweepDue = false;
     m_vTimers.erase(std::remove_if(m_vTimers.begin(), m_vTimers.end(),
                                    [](const Timer& t) { return t.bDead; }),
                     m_vTimers.end());

@@ -118,6 +118,9 @@ private:
     std::vector<Ref*> m_vDeferredReleases;
     unsigned long long m_uNextOrder = 0;
     int m_iUpdating = 0;
+    // Something died or was appended unsorted since the last sweep; most ticks
+    // change nothing and skip it (the sort's buffer was an allocation a frame).
+    bool m_bSweepDue = false;
     float m_fTimeScale = 1.f;
     ActionManager* m_pActionManager = nullptr;
 

@@ -22,7 +22,7 @@ Texture2D::~Texture2D() { deleteGLName(); }
 bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePath) {
     if (image.empty() || image.rgba.size() < (size_t)image.width * image.height * 4) return false;
     deleteGLName();
-    m_vOpaqueMask.clear();  // describes the old pixels
+    dropOpaqueMask();  // describes the old pixels
     m_iWidth = image.width;
     m_iHeight = image.height;
     m_vPixels = std::move(image.rgba);
@@ -40,7 +40,7 @@ bool Texture2D::initWithImageData(ImageData&& image, const std::string& sourcePa
 bool Texture2D::initWithFileSize(int width, int height, const std::string& sourcePath) {
     if (width <= 0 || height <= 0 || sourcePath.empty()) return false;
     deleteGLName();
-    m_vOpaqueMask.clear();  // describes the old pixels
+    dropOpaqueMask();  // describes the old pixels
     m_iWidth = width;
     m_iHeight = height;
     m_vPixels.clear();
@@ -74,7 +74,7 @@ bool Texture2D::streamFromPng(const std::string& fullPath, bool sizeMustMatch) {
     takeNewContentSerial();
     if (!ok) {
         deleteGLName();
-        m_vOpaqueMask.clear();
+        dropOpaqueMask();
     }
     return ok;
 }
@@ -149,9 +149,16 @@ void Texture2D::buildOpaqueMask() {
 void Texture2D::clearOpaqueMask() {
     m_uMaskWordsPerRow = ((size_t)m_iWidth + 63) / 64;
     m_vOpaqueMask.assign(m_uMaskWordsPerRow * (size_t)m_iHeight, 0);
+    m_mapOpaqueAnswers.clear();
+}
+
+void Texture2D::dropOpaqueMask() {
+    m_vOpaqueMask.clear();
+    m_mapOpaqueAnswers.clear();
 }
 
 void Texture2D::markOpaqueRows(const uint8_t* rows, int y0, int count) {
+    m_mapOpaqueAnswers.clear();
     for (int y = y0; y < y0 + count && y < m_iHeight; ++y) {
         uint64_t* row = &m_vOpaqueMask[(size_t)y * m_uMaskWordsPerRow];
         const uint8_t* src = rows + (size_t)(y - y0) * m_iWidth * 4;
@@ -167,6 +174,23 @@ bool Texture2D::isRectOpaque(int x0, int y0, int x1, int y1) const {
     x1 = std::min(x1, m_iWidth);
     y1 = std::min(y1, m_iHeight);
     if (x0 >= x1 || y0 >= y1) return false;
+    // The renderer asks about the same few regions of a sheet in every frame; a
+    // whole-screen background would be 960 rows of words each time.
+    const bool keyed = x1 <= 0xFFFF && y1 <= 0xFFFF;
+    const uint64_t key = (uint64_t)x0 | (uint64_t)y0 << 16 | (uint64_t)x1 << 32 | (uint64_t)y1 << 48;
+    if (keyed) {
+        auto found = m_mapOpaqueAnswers.find(key);
+        if (found != m_mapOpaqueAnswers.end()) return found->second;
+    }
+    const bool opaque = scanOpaque(x0, y0, x1, y1);
+    if (keyed) {
+        if (m_mapOpaqueAnswers.size() >= kOpaqueAnswersKept) m_mapOpaqueAnswers.clear();
+        m_mapOpaqueAnswers.emplace(key, opaque);
+    }
+    return opaque;
+}
+
+bool Texture2D::scanOpaque(int x0, int y0, int x1, int y1) const {
     const size_t w0 = (size_t)x0 >> 6, w1 = (size_t)(x1 - 1) >> 6;
     const uint64_t first = ~(uint64_t)0 << (x0 & 63);
     const uint64_t last = ~(uint64_t)0 >> (63 - ((x1 - 1) & 63));

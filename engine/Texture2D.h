@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "Ref.h"
 #include "Types.h"
@@ -75,6 +76,10 @@ private:
     void buildOpaqueMask();
     // A mask of the picture's size with no texel marked opaque yet.
     void clearOpaqueMask();
+    // No mask (pixels not known): every region answers false.
+    void dropOpaqueMask();
+    // The mask's answer for a clamped, non-empty box, read word by word.
+    bool scanOpaque(int x0, int y0, int x1, int y1) const;
     // Marks the opaque texels of `rows` rows from row y (RGBA8, picture width).
     void markOpaqueRows(const uint8_t* rows, int y, int count);
     // Streams the file into a new handle of the current renderer at this size.
@@ -93,6 +98,10 @@ private:
     // outlives the dropped pixels so that the renderer can skip blending.
     std::vector<uint64_t> m_vOpaqueMask;
     size_t m_uMaskWordsPerRow = 0;
+    // Answers given for clamped boxes (packed x0, y0, x1, y1), forgotten with
+    // every change of the mask; bounded, so odd boxes cannot make it grow.
+    static constexpr size_t kOpaqueAnswersKept = 1024;
+    mutable std::unordered_map<uint64_t, bool> m_mapOpaqueAnswers;
 };
 
 }  // namespace engine

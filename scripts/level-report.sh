@@ -6,6 +6,10 @@
 # says what each setting sees and holds. The CI level test plays fewer seeds;
 # this is the long run to read before changing levels. CAMPAIGN=1 also plays
 # the campaign (one player per seed through the 150 levels) into campaign.txt.
+# STRONG_CAMPAIGN=1 plays it with the strong setting too, which keeps a real
+# player's stock from level to level instead of one of each prop at every level,
+# into strong-campaign/campaign.txt: its first-try wins per level over the seeds
+# and the levels won at the first try on fewer than 19 of 20 of them.
 # usage: scripts/level-report.sh [SEEDS] [LEVELS_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +24,17 @@ args=(--all --seeds "$seeds" --setting all --jobs "${JOBS:-4}" --out build/level
 build/bubble-ark-bot "${args[@]}"
 sed -n '1,26p' build/level-report/summary.txt
 tail -n 3 build/level-report/summary.txt
+# The campaigns play the shipped levels (LEVELS_DIR does not reach them).
+files="build/level-report/summary.txt, levels.csv, difficulty.png"
 if [ "${CAMPAIGN:-0}" = 1 ]; then
   build/bubble-ark-bot --campaign --seeds "$seeds" --jobs "${JOBS:-4}" --out build/level-report --quiet
-  sed -n '1,16p' build/level-report/campaign.txt
+  sed -n '/^Per level/q;p' build/level-report/campaign.txt
+  files+=", campaign.txt, campaign.csv"
 fi
-echo "report: build/level-report/summary.txt, levels.csv, difficulty.png${CAMPAIGN:+, campaign.txt, campaign.csv}"
+if [ "${STRONG_CAMPAIGN:-0}" = 1 ]; then
+  build/bubble-ark-bot --campaign --setting strong --seeds "$seeds" --jobs "${JOBS:-4}" \
+    --out build/level-report/strong-campaign --quiet
+  sed -n '/^Per story/q;p' build/level-report/strong-campaign/campaign.txt
+  files+=", strong-campaign/campaign.txt"
+fi
+echo "report: $files"

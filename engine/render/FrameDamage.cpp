@@ -33,6 +33,24 @@ uint64_t mixHash(uint64_t h, const void* data, size_t size) {
     return h;
 }
 
+// Of one quad, on top of its draw state's hash: two lanes side by side, so the
+// multiplies do not wait on each other (a frame hashes a thousand quads).
+uint64_t quadHash(uint64_t state, const Quad& q) {
+    static_assert(sizeof(Quad) % 16 == 0, "a quad is whole pairs of words");
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&q);
+    uint64_t a = state, b = state ^ 0x632be59bd9b4e019ull;
+    for (size_t i = 0; i < sizeof(Quad); i += 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, p + i, 8);
+        std::memcpy(&w1, p + i + 8, 8);
+        a = (a ^ w0) * 0x9e3779b97f4a7c15ull;
+        b = (b ^ w1) * 0xc2b2ae3d27d4eb4full;
+        a ^= a >> 31;
+        b ^= b >> 29;
+    }
+    return a ^ (b * 0x165667b19e3779f9ull);
+}
+
 // Of what all quads of one draw share.
 uint64_t stateHash(const FrameItem& it) {
     uint64_t h = 14695981039346656037ull;
@@ -94,11 +112,13 @@ bool isFiniteQuad(const Quad& q) {
     return true;
 }
 
-// Index of the first item from `from` (at most kLookAhead on) equal to `want`, or npos.
-size_t findAhead(const std::vector<FrameItem>& list, size_t from, const FrameItem& want) {
-    const size_t end = std::min(list.size(), from + kLookAhead);
+// Index of the first item from `from` (at most kLookAhead on) equal to `want`,
+// or npos. The hashes sort out the unequal ones without touching the items.
+size_t findAhead(const FrameRecord& record, size_t from, const FrameItem& want) {
+    const std::vector<uint64_t>& hashes = record.hashes();
+    const size_t end = std::min(hashes.size(), from + kLookAhead);
     for (size_t k = from; k < end; ++k)
-        if (list[k] == want) return k;
+        if (hashes[k] == want.hash && record.items()[k] == want) return k;
     return std::string::npos;
 }
 
@@ -121,6 +141,8 @@ bool FrameItem::operator==(const FrameItem& o) const {
 
 void FrameRecord::begin(int viewportWidth, int viewportHeight, const Size& designSize, const Color4F& clearColor) {
     m_vItems.clear();
+    m_vHashes.clear();
+    m_bLastState = false;
     m_uNonFinite = 0;
     m_iWidth = std::max(0, viewportWidth);
     m_iHeight = std::max(0, viewportHeight);
@@ -139,7 +161,8 @@ PixelRect FrameRecord::toPixels(const Rect& r) const {
 
 void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
                       const PixelRect* clip) {
-    FrameItem it{};
+    FrameItem it;  // every field set below: no zeroing of the whole item first
+    it.hash = 0;
     it.texture = texture;
     it.textureSerial = texture ? texture->getContentSerial() : 0;
     it.smooth = texture ? texture->isAntiAlias() : false;
@@ -147,7 +170,12 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
     it.clipped = clip != nullptr;
     if (clip) it.clip = *clip;
     const PixelRect limit = clip ? intersectRects(*clip, window()) : window();
-    const uint64_t state = stateHash(it);
+    if (!m_bLastState || !m_tLastState.sameState(it)) {
+        m_tLastState = it;
+        m_uLastStateHash = stateHash(it);
+        m_bLastState = true;
+    }
+    const uint64_t state = m_uLastStateHash;
     for (size_t i = 0; i < count; ++i) {
         it.quad = quads[i];
         const Quad& q = it.quad;
@@ -161,8 +189,9 @@ void FrameRecord::add(Texture2D* texture, const Quad* quads, size_t count, const
         const bool finite = isFiniteQuad(q);
         if (!finite) ++m_uNonFinite;
         it.bounds = finite ? intersectRects(b, limit) : PixelRect();
-        it.hash = mixHash(state, &it.quad, sizeof it.quad);
+        it.hash = quadHash(state, it.quad);
         m_vItems.push_back(it);
+        m_vHashes.push_back(it.hash);
     }
 }
 
@@ -184,8 +213,8 @@ std::vector<PixelRect> computeDamage(const FrameRecord& before, const FrameRecor
             ++i, ++j;
             continue;
         }
-        const size_t k = findAhead(a, i + 1, b[j]);  // items of `before` gone before b[j]
-        const size_t l = findAhead(b, j + 1, a[i]);  // items of `now` new before a[i]
+        const size_t k = findAhead(before, i + 1, b[j]);  // items of `before` gone before b[j]
+        const size_t l = findAhead(now, j + 1, a[i]);     // items of `now` new before a[i]
         if (k != std::string::npos && (l == std::string::npos || k - i <= l - j)) {
             for (; i < k; ++i) addDamage(rects, a[i].bounds);
         } else if (l != std::string::npos) {

@@ -46,16 +46,28 @@ public:
     // Design rectangle to window pixels through the exact-fit scale.
     PixelRect toPixels(const Rect& designRect) const;
     const std::vector<FrameItem>& items() const { return m_vItems; }
+    // Each item's hash, side by side: the match looks far ahead through these.
+    const std::vector<uint64_t>& hashes() const { return m_vHashes; }
     PixelRect window() const { return PixelRect{0, 0, m_iWidth, m_iHeight}; }
     // Same size, scale and clear colour: only then can one frame be drawn over the other.
     bool sameTarget(const FrameRecord& o) const;
     // Quads of this frame left out for a NaN or infinite coordinate.
     unsigned int nonFiniteQuads() const { return m_uNonFinite; }
-    void clear() { m_vItems.clear(); m_iWidth = m_iHeight = 0; }
+    void clear() {
+        m_vItems.clear();
+        m_vHashes.clear();
+        m_iWidth = m_iHeight = 0;
+    }
     void swap(FrameRecord& o) { std::swap(*this, o); }
 
 private:
     std::vector<FrameItem> m_vItems;
+    std::vector<uint64_t> m_vHashes;
+    // The state hash of the last add, kept for the next one with the same
+    // texture, blend and clip (a board's sprites come one draw each).
+    FrameItem m_tLastState{};
+    uint64_t m_uLastStateHash = 0;
+    bool m_bLastState = false;
     int m_iWidth = 0, m_iHeight = 0;
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
     Color4F m_tClear;

@@ -39,8 +39,8 @@ DesktopHost::~DesktopHost() {
     AudioEngine::end();
     setGLContextAvailable(false);
     Renderer::setInstance(nullptr);
+    m_tSoftWindow.close();  // before its renderer, which draws into the window's pixels
     m_pRenderer.reset();
-    m_tSoftWindow.close();
     m_pContext.reset();
     SDL_Quit();
 }
@@ -165,6 +165,7 @@ int DesktopHost::run(const LaunchOptions& launch) {
         float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
         m_tInput.update(dt);
+        if (m_pSoft) m_tSoftWindow.prepare();
         director->mainLoop(dt);
         ++m_iFrame;
         bool lastFrame = m_tOptions.frames > 0 && m_iFrame >= m_tOptions.frames;

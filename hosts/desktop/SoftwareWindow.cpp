@@ -46,13 +46,16 @@ bool SoftwareWindow::open(const char* title, int width, int height, engine::Soft
         close();
         return false;
     }
-    engine::log("desktop: frames shown by copying changed rectangles to the window surface (%s)",
+    engine::log("desktop: frames %s the window surface, only changed rectangles shown (%s)",
+                takesWords(surface) ? "drawn straight into" : "converted into",
                 SDL_GetPixelFormatName(surface->format->format));
     m_bShowAll = true;
     return true;
 }
 
 void SoftwareWindow::close() {
+    if (m_pRenderer) m_pRenderer->setTarget(nullptr, 0, 0, 0);  // the surface goes with the window
+    m_pRenderer = nullptr;  // the host may delete it next
     if (m_pSource) SDL_FreeSurface(m_pSource);
     m_pSource = nullptr;
     if (m_pWindow) SDL_DestroyWindow(m_pWindow);
@@ -67,16 +70,35 @@ void SoftwareWindow::pixelSize(int& w, int& h) const {
     SDL_GetWindowSizeInPixels(m_pWindow, &w, &h);
 }
 
+// 32-bit surfaces whose low three bytes are red, green and blue take the
+// renderer's words as they are.
+bool SoftwareWindow::takesWords(const SDL_Surface* surface) {
+    const uint32_t fmt = surface->format->format;
+    return (fmt == SDL_PIXELFORMAT_ARGB8888 || fmt == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0;
+}
+
+void SoftwareWindow::prepare() {
+    if (!m_pWindow || !m_pRenderer) return;
+    // Asked again every frame: after a resize SDL makes a new surface and frees
+    // the old one, which must then no longer be drawn into.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_pWindow);
+    if (surface && takesWords(surface) && !SDL_MUSTLOCK(surface))
+        m_pRenderer->setTarget(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+    else
+        m_pRenderer->setTarget(nullptr, 0, 0, 0);
+}
+
 // One rectangle of the picture (rows top first) into the surface: rows copied
 // when the formats agree, converted by SDL otherwise.
 bool SoftwareWindow::copyRect(SDL_Surface* surface, int x, int y, int w, int h) {
     const uint32_t fmt = surface->format->format;
-    if (fmt == SDL_PIXELFORMAT_ARGB8888 || fmt == SDL_PIXELFORMAT_RGB888) {
+    if (m_pRenderer->pixels() == surface->pixels) return true;  // drawn there already
+    if (takesWords(surface)) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         const uint32_t* src = m_pRenderer->pixels();
         for (int row = y; row < y + h; ++row)
             std::memcpy(static_cast<uint8_t*>(surface->pixels) + (size_t)row * surface->pitch + (size_t)x * 4,
-                        src + (size_t)row * m_pRenderer->width() + x, (size_t)w * 4);
+                        src + (size_t)row * m_pRenderer->stride() + x, (size_t)w * 4);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         return true;
     }
@@ -90,7 +112,7 @@ bool SoftwareWindow::copyRect(SDL_Surface* surface, int x, int y, int w, int h) 
         if (m_pSource) SDL_FreeSurface(m_pSource);
         m_pSource = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(m_pRenderer->pixels()),
                                                        m_pRenderer->width(), m_pRenderer->height(), 32,
-                                                       m_pRenderer->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+                                                       m_pRenderer->stride() * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!m_pSource) return false;
         SDL_SetSurfaceBlendMode(m_pSource, SDL_BLENDMODE_NONE);
     }
@@ -104,6 +126,13 @@ void SoftwareWindow::present() {
     if (!m_bShowAll && !m_pRenderer->wasFrameDrawn()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(m_pWindow);
     if (!surface) return;
+    if (m_pRenderer->drawsIntoTarget() && m_pRenderer->pixels() != surface->pixels) {
+        // SDL made a new surface since this frame began: the frame went into
+        // memory now freed. Nothing of it is read; the next one is drawn whole.
+        m_pRenderer->setTarget(nullptr, 0, 0, 0);
+        m_bShowAll = true;
+        return;
+    }
     const int pw = m_pRenderer->width(), ph = m_pRenderer->height();
     const int w = std::min(pw, surface->w), h = std::min(ph, surface->h);
     std::vector<SDL_Rect> rects;

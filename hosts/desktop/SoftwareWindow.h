@@ -1,8 +1,8 @@
 // The desktop window of the software renderer: no GL context in the process.
-// The renderer's picture is copied into SDL's window surface (shared memory
-// under X11) rectangle by rectangle, only where the frame changed, and those
-// rectangles alone are sent to the screen. A surface in another pixel format
-// than the renderer's gets the rectangles converted on the way.
+// The renderer draws straight into SDL's window surface (shared memory under
+// X11) and only the rectangles the frame changed are sent to the screen. A
+// surface in another pixel format than the renderer's gets those rectangles
+// copied from the renderer's own picture and converted on the way.
 #pragma once
 #include <string>
 #include <vector>
@@ -27,6 +27,9 @@ public:
     SDL_Window* window() const { return m_pWindow; }
     // The surface's size in pixels (the picture is drawn at this size).
     void pixelSize(int& w, int& h) const;
+    // Before a frame: the renderer draws straight into the window's surface
+    // when its pixels take the renderer's words, so showing copies nothing.
+    void prepare();
     // After a frame: shows what it changed (nothing for a frame not drawn).
     void present();
     // The window was uncovered, resized or re-created: its surface may hold
@@ -35,6 +38,7 @@ public:
 
 private:
     bool copyRect(SDL_Surface* surface, int x, int y, int w, int h);
+    static bool takesWords(const SDL_Surface* surface);
 
     SDL_Window* m_pWindow = nullptr;
     engine::SoftwareRenderer* m_pRenderer = nullptr;

@@ -172,6 +172,38 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenByScheduleOrder) {
     EXPECT_EQ(log.joined(), "a-1,e-1,b0,d0,c5");
 }
 
+// Scheduled from inside a tick, an update is appended and takes its place by
+// priority only when the tick's sweep sorts the list; ticks that change nothing
+// skip the sweep, so that one must not be skipped.
+TEST_F(SchedulerTest, AnUpdateScheduledDuringATickRunsInPriorityOrderFromTheNext) {
+    coretest::EventLog log;
+    auto recorder = [&](const char* name) {
+        Recorder* r = new Recorder();
+        r->init();
+        r->autorelease();
+        r->pLog = &log;
+        r->strName = name;
+        m_pScene->addChild(r);
+        return r;
+    };
+    Recorder* first = recorder("first");
+    Recorder* late = recorder("late");
+    bool added = false;
+    first->fnOnUpdate = [&] {
+        if (added) return;
+        added = true;
+        late->scheduleUpdateWithPriority(-1);
+    };
+    first->scheduleUpdate();
+    frame();
+    EXPECT_EQ(log.joined(), "first");
+    frame();
+    EXPECT_EQ(log.joined(), "first,late,first");
+    first->unscheduleUpdate();  // a removal between ticks sweeps at once
+    frame();
+    EXPECT_EQ(log.joined(), "first,late,first,late");
+}
+
 TEST_F(SchedulerTest, PausedTargetsSkipUpdatesAndTimers) {
     Ticker* t = new Ticker();
     int local = 0;

@@ -76,4 +76,22 @@ TEST_F(TextureTest, ContextLossForgetsHandlesAndTheNextUseUploadsAgain) {
     tex->release();
 }
 
+// The answers about opaque regions are remembered between frames: new pixels in
+// the same texture must never be answered from the old ones.
+TEST_F(TextureTest, OpaqueRegionsFollowNewPixels) {
+    Texture2D* tex = makeTexture(70, 4);  // two mask words per row
+    EXPECT_TRUE(tex->isRectOpaque(0, 0, 70, 4));
+    EXPECT_TRUE(tex->isRectOpaque(0, 0, 70, 4)) << "asked again";
+    std::vector<uint8_t> rgba((size_t)70 * 4 * 4, 255);
+    rgba[((size_t)3 * 70 + 66) * 4 + 3] = 254;  // one texel in the last row, second word
+    ASSERT_TRUE(tex->initWithRGBA(rgba.data(), 70, 4));
+    EXPECT_FALSE(tex->isRectOpaque(0, 0, 70, 4));
+    EXPECT_TRUE(tex->isRectOpaque(0, 0, 66, 4));
+    EXPECT_TRUE(tex->isRectOpaque(-5, -5, 66, 9)) << "clamped to the picture";
+    EXPECT_FALSE(tex->isRectOpaque(60, 2, 200, 200));
+    ASSERT_TRUE(tex->initWithFileSize(70, 4, "nowhere.png"));
+    EXPECT_FALSE(tex->isRectOpaque(0, 0, 66, 4)) << "pixels not known: no region is opaque";
+    tex->release();
+}
+
 }  // namespace

@@ -32,10 +32,14 @@ const char* botUsage() {
            "usage: bubble-ark-bot --campaign [--seeds N] [--seed-base K] [--setting S] [--clock SECONDS]\n"
            "                      [--per-day N] [--retries N] [--budget N] [--jobs N] [--assets DIR] [--out DIR]\n"
            "  One player per seed plays the 150 levels in order in one data directory (the player model\n"
-           "  unless --setting names one other setting); the clock starts at --clock and a day passes\n"
-           "  every --per-day attempts (15); a lost level is tried up to --retries times (12); the run gives\n"
-           "  up after --budget attempts (2000); before another try at a lost level it buys a bomb and a\n"
-           "  recovery in the shop when it holds none. Writes campaign.csv and campaign.txt into --out.\n"
+           "  unless --setting names one other setting); the clock starts at --clock (seed k 40k days later,\n"
+           "  so each seed meets other draws of the game) and a day passes every --per-day attempts (15);\n"
+           "  a lost level is tried up to --retries times (12); the run gives up after --budget attempts\n"
+           "  (2000); before another try at a lost level it buys a bomb and a recovery in the shop when it\n"
+           "  holds none, and before a new level a bomb when it holds none and 1000 coins stay. Writes\n"
+           "  campaign.csv and campaign.txt into --out; with --setting strong (a real player's stock, no\n"
+           "  props handed out per level) campaign.txt lists the levels won at the first try on fewer\n"
+           "  than 19 of 20 seeds.\n"
            "  BA_BOT_NO_PROPS=1 in the environment: every run starts without the new player's props.\n";
 }
 

@@ -30,6 +30,7 @@ const int kTitleFrames = 90;
 const int kShopFrames = 30;
 // Minutes of the clock between two attempts of a day.
 const long long kSecondsPerAttempt = 300;
+const long long kDaysBetweenSeeds = 40;
 
 // What going to the background writes besides the user database: the settings
 // store, when something changed it (the clouds' key, the daily reward's date).
@@ -78,31 +79,6 @@ bool openStory(const std::string& dataDir, const std::string& assetsDir, long lo
     return open;
 }
 
-// The shop before another try at a level just lost: a player who holds no bomb
-// and no recovery buys one of each while the coins last, tapping the shop's buy
-// buttons; the shop saves each purchase itself.
-void visitShop(const std::string& dataDir, const std::string& assetsDir, long long now) {
-    withGame(dataDir, assetsDir, now, [](HeadlessHost& host) {
-        engine::Scene* scene = StoreLayer::scene(STORE_FROM_LEVELS);
-        StoreLayer* store = nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (StoreLayer* layer = dynamic_cast<StoreLayer*>(child)) store = layer;
-        host.runScene(scene);
-        host.step(kShopFrames);
-        if (!store) return;
-        const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
-        for (const auto& w : wanted) {
-            engine::MenuItem* button = store->getBuyButton(w.first);
-            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice) continue;
-            engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));
-            host.touchDown(at.x, at.y);
-            host.step(1);
-            host.touchUp(at.x, at.y);
-            host.step(kShopFrames);
-        }
-    });
-}
-
 struct Campaign {
     const CampaignOptions& o;
     CampaignResult result;
@@ -112,8 +88,12 @@ struct Campaign {
 
     explicit Campaign(const CampaignOptions& options) : o(options) {}
 
+    // The game seeds its draws from the clock, so each seed's player starts on
+    // its own day (40 days apart, more than a campaign takes): with one start
+    // for all, every seed met the same colours and a setting that aims exactly
+    // played the same campaign twenty times.
     long long now() const {
-        return o.clock + 86400LL * (result.attempts / o.attemptsPerDay) +
+        return o.clock + kDaysBetweenSeeds * 86400LL * o.seed + 86400LL * (result.attempts / o.attemptsPerDay) +
                kSecondsPerAttempt * (result.attempts % o.attemptsPerDay);
     }
 
@@ -123,7 +103,7 @@ struct Campaign {
             day = today;
             visitTitle(dataDir, o.assetsDir, now());
         }
-        if (retry && o.shop) visitShop(dataDir, o.assetsDir, now());
+        if (o.shop && (retry || wantsSpareBomb())) visitCampaignShop(dataDir, o.assetsDir, now(), retry);
         LevelSource source;
         source.story = story;
         source.level = level;
@@ -137,6 +117,13 @@ struct Campaign {
         RunResult r = playLevel(source, play);
         if (!r.stock.empty()) stock = r.stock;
         return r;
+    }
+
+    // The stock after the last level says whether the shop has a bomb to sell
+    // before the next one (the visit itself checks again).
+    bool wantsSpareBomb() const {
+        return stock.size() > STOCK_COINS && stock[STOCK_BOMB] == 0 &&
+               stock[STOCK_COINS] >= shopEntry(SHOP_BOMB).iPrice + kCampaignCoinReserve;
     }
 
     bool overBudget() const { return result.attempts >= o.attemptBudget; }
@@ -222,6 +209,33 @@ struct Campaign {
 };
 
 }  // namespace
+
+// The shop's buy buttons are tapped where they stand on the screen; the shop
+// saves each purchase itself.
+void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now, bool afterLoss) {
+    withGame(dataDir, assetsDir, now, [afterLoss](HeadlessHost& host) {
+        engine::Scene* scene = StoreLayer::scene(STORE_FROM_LEVELS);
+        StoreLayer* store = nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (StoreLayer* layer = dynamic_cast<StoreLayer*>(child)) store = layer;
+        host.runScene(scene);
+        host.step(kShopFrames);
+        if (!store) return;
+        const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
+        for (const auto& w : wanted) {
+            if (!afterLoss && w.first != SHOP_BOMB) continue;
+            engine::MenuItem* button = store->getBuyButton(w.first);
+            const int reserve = afterLoss ? 0 : kCampaignCoinReserve;
+            if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice + reserve)
+                continue;
+            engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));
+            host.touchDown(at.x, at.y);
+            host.step(1);
+            host.touchUp(at.x, at.y);
+            host.step(kShopFrames);
+        }
+    });
+}
 
 CampaignResult runCampaign(const CampaignOptions& options) {
     Campaign c(options);

@@ -14,12 +14,16 @@ struct CampaignOptions {
     std::string assetsDir;
     BotSetting setting = SETTING_PLAYER;
     int seed = 0;
-    long long clock = 1700000000LL;  // the game's clock at the first attempt (--clock)
+    // The game's clock at seed 0's first attempt (--clock); seed k starts k days
+    // later. The game seeds its draws (next colours, free props) from the clock,
+    // so without that the strong setting, which draws nothing of its own, would
+    // play the same campaign on every seed.
+    long long clock = 1700000000LL;
     int attemptsPerDay = 15;         // a day passes after this many attempts
     int retries = 12;                // attempts at a lost level before the player is stuck there
     int replaysPerLevel = 4;         // replays of a won level for stars, each
     int attemptBudget = 2000;        // the campaign gives up after this many attempts
-    bool shop = true;                // before another try at a lost level, buy a bomb and a recovery if none is left
+    bool shop = true;                // the shop visits of visitCampaignShop: after a loss, and before a level with coins to spare
 };
 
 // The shot props in the user database's order, then the coins.
@@ -46,6 +50,14 @@ struct CampaignResult {
 };
 
 CampaignResult runCampaign(const CampaignOptions& options);
+
+// The shop on the campaign's data directory at the game's clock `now`. Before
+// another try at a level just lost (`afterLoss`) a player who holds no bomb buys
+// one, and one who holds no recovery buys one, each while the coins last. Before
+// a new level a player with coins to spare keeps one bomb: it buys one when it
+// holds none and `kCampaignCoinReserve` coins stay after the purchase.
+const int kCampaignCoinReserve = 1000;
+void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir, long long now, bool afterLoss = true);
 
 // The worker's hand-over (one line per level and a closing line) and back.
 std::string formatCampaignRecord(const CampaignResult& result);

@@ -36,6 +36,35 @@ struct Mean {
     double sd() const { return n > 1 ? std::sqrt(std::max(0.0, (sq - sum * sum / n) / (n - 1))) : 0.0; }
 };
 
+// The share of a level's seeds that must win it at the first try: 19 of 20.
+const double kFirstTryShare = 0.95;
+
+// The levels won at the first try on fewer than kFirstTryShare of the seeds that
+// reached them, with their wins out of those seeds; a level some seed never
+// reached counts those seeds as not won.
+std::string firstTryShortfall(const std::map<std::pair<int, int>, Mean>& first, size_t seeds) {
+    std::ostringstream out;
+    std::string below;
+    int fine = 0;
+    for (const auto& kv : first) {
+        int wins = static_cast<int>(std::lround(kv.second.sum));
+        if (wins >= kFirstTryShare * static_cast<double>(seeds) - 1e-9) {
+            ++fine;
+            continue;
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "  %-8s %2d  %d/%zu\n", storyName(kv.first.first), kv.first.second, wins, seeds);
+        below += line;
+    }
+    char head[200];
+    std::snprintf(head, sizeof head,
+                  "\nFirst try: %d of %zu levels reached were won at the first try on at least %.0f%% of the %zu "
+                  "seeds; below that (first-try wins/seeds):\n",
+                  fine, first.size(), 100.0 * kFirstTryShare, seeds);
+    out << head << (below.empty() ? "  none\n" : below);
+    return out.str();
+}
+
 }  // namespace
 
 std::string formatCampaignRecord(const CampaignResult& r) {
@@ -128,6 +157,9 @@ std::string formatCampaignSummary(const std::vector<CampaignResult>& results, co
             stars[k].add(l.stars);
             for (int i = 0; i < STOCK_COUNT; ++i) stock[i][k].add(l.stock[i]);
         }
+    // The strong setting with a real player's stock should win nearly every level
+    // at the first try; for the other settings the per-level lines say enough.
+    if (o.setting == SETTING_STRONG) out << firstTryShortfall(first, results.size());
     out << "\nPer story (levels reached by every seed count alike):\n";
     std::snprintf(line, sizeof line, "%-8s %9s %10s %11s %7s   %s\n", "story", "attempts", "first try",
                   "shots/try", "stars", "stock after level 25: time recov clean thru bomb chain cross coins");
@@ -154,8 +186,8 @@ std::string formatCampaignSummary(const std::vector<CampaignResult>& results, co
                       100.0 * f.mean(), s.mean(), st.mean(), stockText.empty() ? "-" : stockText.c_str());
         out << line;
     }
-    out << "\nPer level: seeds that reached it, attempts to the first win (mean, max), first-try win\n"
-           "rate with its standard error over the seeds, shots a try, best stars, props held after it:\n";
+    out << "\nPer level: seeds that reached it, attempts to the first win (mean, max), first-try wins\n"
+           "and their rate with its standard error over those seeds, shots a try, best stars, props held after it:\n";
     for (const auto& kv : att) {
         const std::pair<int, int>& k = kv.first;
         const Mean& f = first[k];
@@ -167,9 +199,9 @@ std::string formatCampaignSummary(const std::vector<CampaignResult>& results, co
             for (const CampaignLevel& l : r.levels)
                 if (l.story == k.first && l.level == k.second) maxAttempts = std::max(maxAttempts, double(l.attempts));
         std::snprintf(line, sizeof line,
-                      "  %-8s %2d  seeds %3d  attempts %5.2f (max %2.0f)  first try %5.1f%% +- %4.1f  shots %5.1f"
-                      "  stars %4.2f  props %3d  coins %6.0f\n",
-                      storyName(k.first), k.second, kv.second.n, kv.second.mean(), maxAttempts, 100.0 * p,
+                      "  %-8s %2d  seeds %3d  attempts %5.2f (max %2.0f)  first try %3.0f/%-3d %5.1f%% +- %4.1f"
+                      "  shots %5.1f  stars %4.2f  props %3d  coins %6.0f\n",
+                      storyName(k.first), k.second, kv.second.n, kv.second.mean(), maxAttempts, f.sum, f.n, 100.0 * p,
                       100.0 * se, shots[k].mean(), stars[k].mean(), props, stock[STOCK_COINS][k].mean());
         out << line;
     }

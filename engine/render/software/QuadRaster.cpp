@@ -4,6 +4,7 @@
 // two triangles GL would draw (bl, br, tl) and (tr, tl, br), each with its own
 // map, and the shared edge's pixels go to exactly one of them.
 #include "QuadRaster.h"
+#include "OverRows.h"
 #include <algorithm>
 #include <cmath>
 
@@ -87,11 +88,14 @@ struct QuadRaster::Poly {
     PixelRect reach;
 };
 
-namespace {
-
-struct Pt {
+// A corner in canvas pixels and texels, with its colour.
+struct QuadRaster::Pt {
     double x, y, u, v, c[4];
 };
+
+namespace {
+
+using Pt = QuadRaster::Pt;
 
 // The affine attributes of triangle a, b, c; false when it has no area.
 bool affineOf(const Pt& a, const Pt& b, const Pt& c, double out[][3], const double* const* values, int count) {
@@ -109,6 +113,45 @@ bool affineOf(const Pt& a, const Pt& b, const Pt& c, double out[][3], const doub
     return true;
 }
 
+// The quad's corners bl, br, tl, tr in canvas pixels (rows top first) and
+// texels; false for a NaN or infinite coordinate.
+bool canvasPoints(const Quad& q, double sx, double sy, int height, const SoftTexture* tex, Pt pt[4]) {
+    const V2F_C4B_T2F* in[4] = {&q.bl, &q.br, &q.tl, &q.tr};
+    const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
+    for (int i = 0; i < 4; ++i) {
+        const V2F_C4B_T2F& v = *in[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.u) || !std::isfinite(v.v)) return false;
+        pt[i].x = (double)v.x * sx;
+        pt[i].y = height - (double)v.y * sy;
+        pt[i].u = v.u * tw;
+        pt[i].v = v.v * th;
+        pt[i].c[0] = v.r, pt[i].c[1] = v.g, pt[i].c[2] = v.b, pt[i].c[3] = v.a;
+    }
+    return true;
+}
+
+struct Shape {
+    bool uniform, parallelogram, overwrite, upright;
+};
+
+Shape shapeOf(const Pt pt[4], bool textured, bool opaqueSource, const BlendFunc& blend) {
+    const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
+    Shape s;
+    s.uniform = true;
+    for (int i = 1; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) s.uniform = s.uniform && pt[i].c[k] == pt[0].c[k];
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    s.parallelogram = s.uniform && near(bl.x + tr.x, br.x + tl.x) && near(bl.y + tr.y, br.y + tl.y) &&
+                      near(bl.u + tr.u, br.u + tl.u) && near(bl.v + tr.v, br.v + tl.v);
+    // An opaque picture (or colour) that replaces what lies under it, onto an
+    // upright rectangle: pixman alone, a copy or a fill.
+    const bool white = bl.c[0] == 255 && bl.c[1] == 255 && bl.c[2] == 255;
+    s.overwrite = s.uniform && bl.c[3] == 255 && (!textured || (opaqueSource && white)) &&
+                  (kindOf(blend) == kBlendStraight || kindOf(blend) == kBlendPremultiplied);
+    s.upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
+    return s;
+}
+
 }  // namespace
 
 QuadRaster::QuadRaster() = default;
@@ -122,7 +165,9 @@ QuadRaster::~QuadRaster() {
 
 // Rows whose centres cross the polygon, limited to `limit`: each row's pixels
 // with centres in [left, right), so neighbouring polygons never share a pixel.
-void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
+// The box around them comes back (empty: nothing to draw). An upright
+// rectangle is its box: its rows are only listed when asked for (rectRows).
+PixelRect QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
     m_vSpans.clear();
     double ymin = p.y[0], ymax = p.y[0], xmin = p.x[0], xmax = p.x[0];
     for (int i = 1; i < p.n; ++i) {
@@ -135,12 +180,8 @@ void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
     // for coordinates far outside the window.
     const int left = std::max(limit.x0, (int)std::max(-1.0, std::ceil(std::min(xmin, 1e7) - 0.5)));
     const int right = std::min(limit.x1, (int)std::min(1e7, std::ceil(std::max(xmax, -1.0) - 0.5)));
-    if (upright) {  // every row alike: what the edge walk below gives, found once
-        const int a = left, b = right;
-        if (a < b)
-            for (int row = row0; row < row1; ++row) m_vSpans.push_back(Span{row, a, b});
-        return;
-    }
+    if (upright)  // every row alike: what the edge walk below gives, found once
+        return left < right && row0 < row1 ? PixelRect{left, row0, right, row1} : PixelRect();
     for (int row = row0; row < row1; ++row) {
         const double yc = row + 0.5;
         double xl = 1e300, xr = -1e300;
@@ -157,6 +198,15 @@ void QuadRaster::spansOf(const Poly& p, const PixelRect& limit, bool upright) {
         const int b = std::min(right, (int)std::min(1e7, std::ceil(std::max(xr, -1.0) - 0.5)));
         if (a < b) m_vSpans.push_back(Span{row, a, b});
     }
+    if (m_vSpans.empty()) return PixelRect();
+    PixelRect box{m_vSpans.front().x0, m_vSpans.front().y, m_vSpans.front().x1, m_vSpans.back().y + 1};
+    for (const Span& sp : m_vSpans) box.x0 = std::min(box.x0, sp.x0), box.x1 = std::max(box.x1, sp.x1);
+    return box;
+}
+
+void QuadRaster::rectRows(const PixelRect& box) {
+    m_vSpans.clear();
+    for (int row = box.y0; row < box.y1; ++row) m_vSpans.push_back(Span{row, box.x0, box.x1});
 }
 
 // The quad's map from pixels to texels, set on both views of the texture. It
@@ -276,7 +326,7 @@ void QuadRaster::copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& te
 pixman_image_t* QuadRaster::wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy) {
     const int w = p.reach.x1 - p.reach.x0, h = p.reach.y1 - p.reach.y0;
     if (m_tMap.matrix[0][1] != 0 || m_tMap.matrix[1][0] != 0) return nullptr;
-    if (w <= SampleCache::kMaxSide && h <= SampleCache::kMaxSide) return nullptr;
+    if (w <= kWholeMinSide && h <= kWholeMinSide) return nullptr;
     SampleCache::Key key;
     key.texture = tex.generation;
     for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
@@ -319,6 +369,7 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
         const pixman_color_t colour{(uint16_t)(c[0] * 257), (uint16_t)(c[1] * 257), (uint16_t)(c[2] * 257),
                                     (uint16_t)(c[3] * 257)};
         m_vBoxes.clear();
+        if (!clipToSpans) m_vBoxes.push_back(pixman_box32_t{box.x0, box.y0, box.x1, box.y1});
         for (const Span& s : m_vSpans) m_vBoxes.push_back(pixman_box32_t{s.x0, s.y, s.x1, s.y + 1});
         pixman_image_fill_boxes(op, canvas.image, &colour, (int)m_vBoxes.size(), m_vBoxes.data());
         return;
@@ -330,44 +381,26 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
     int sx = 0, sy = 0, ox = 0, oy = 0;
     const int reachW = p.reach.x1 - p.reach.x0, reachH = p.reach.y1 - p.reach.y0;
     pixman_image_t *alphaView = nullptr, *colourView = nullptr;
-    if (white && setSampling(p, *tex, ox, oy) && (!through || m_bTranslation)) {
+    const bool small = SampleCache::fits(reachW, reachH);
+    const bool mapped = setSampling(p, *tex, ox, oy);
+    // A small part on whole texels blended through its own alpha is kept
+    // premultiplied too: a picture masked by itself takes pixman's slow general
+    // path every frame.
+    if (mapped && white && (!through || (m_bTranslation && !small))) {
         // Texels as they are: the texture's own views.
         alphaView = tex->image;
         colourView = tex->colourView;
         sx = box.x0 - ox;
         sy = box.y0 - oy;
-    } else if (reachW <= SampleCache::kMaxSide && reachH <= SampleCache::kMaxSide && setSampling(p, *tex, ox, oy) &&
-               m_tMap.matrix[0][1] == 0 && m_tMap.matrix[1][0] == 0) {
-        // Upright parts only: a turning picture (the sun) comes at a new angle
-        // every frame and would only push the others out. The part's whole
-        // reach is kept, not the box: a quad cut by a changed rectangle that
-        // moves every frame (the bobbing launcher's) is found again.
-        SampleCache::Key key;
-        key.texture = tex->generation;
-        for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
-        key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = reachW, key.h = reachH;
-        key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
-        key.smooth = tex->smooth;
-        // Blended through its own alpha, the part is kept with its colour
-        // already times that alpha (pixman's own product, so the same bytes the
-        // masked blend makes): then each frame is a plain OVER or ADD, which
-        // pixman has quick paths for, where a picture masked by itself has none.
-        key.premultiplied = through;
-        const SampleCache::Picture* pic = m_tCache.find(key);
-        if (!pic) {
-            pic = m_tCache.insert(key);
-            if (through) {
-                sampleToScratch(p, *tex, p.reach, !white);
-                pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0,
-                                         reachW, reachH);
-            } else {
-                sampleInto(p, *tex, p.reach, !white, ox, oy, pic->alpha);
-            }
-        }
+    } else if (const SampleCache::Picture* pic = small && mapped && m_tMap.matrix[0][1] == 0 && m_tMap.matrix[1][0] == 0
+                                                     ? cachedPart(p, *tex, white, through, ox, oy)
+                                                     : nullptr) {
         sx = box.x0 - p.reach.x0;
         sy = box.y0 - p.reach.y0;
-        if (through) {
-            compositeClipped(canvas, op, pic->alpha, nullptr, sx, sy, box, clipToSpans);
+        if (through || op == PIXMAN_OP_OVER) {
+            // Premultiplied already: a plain OVER or ADD of the kept picture.
+            if (op == PIXMAN_OP_OVER && !clipToSpans) overPlain(canvas, pic->alpha, sx, sy, box);
+            else compositeClipped(canvas, op, pic->alpha, nullptr, sx, sy, box, clipToSpans);
             return;
         }
         alphaView = pic->alpha;
@@ -379,6 +412,47 @@ void QuadRaster::composite(Canvas& canvas, const Poly& p, const SoftTexture* tex
     }
     compositeClipped(canvas, op, through ? colourView : alphaView, through ? alphaView : nullptr, sx, sy, box,
                      clipToSpans);
+}
+
+// The part's whole reach sampled through the map setSampling just set, as the
+// cache keeps it; null for a large part not seen before (sampled box by box).
+// Upright parts only: a turning picture (the sun) comes at a new angle every
+// frame and would only push the others out. The whole reach is kept, not the
+// box: a quad cut by a changed rectangle that moves every frame (the bobbing
+// launcher's) is found again.
+const SampleCache::Picture* QuadRaster::cachedPart(const Poly& p, const SoftTexture& tex, bool white, bool through,
+                                                   int ox, int oy) {
+    const int reachW = p.reach.x1 - p.reach.x0, reachH = p.reach.y1 - p.reach.y0;
+    const SampleCache::Key key = partKey(p, tex, white, through, ox, oy);
+    bool fresh = false;
+    SampleCache& cache = SampleCache::isSmall(reachW, reachH) ? m_tCache : m_tLargeCache;
+    const SampleCache::Picture* pic = cache.lookup(key, fresh);
+    if (!pic || !fresh) return pic;
+    if (through) {
+        sampleToScratch(p, tex, p.reach, !white);
+        pixman_image_composite32(PIXMAN_OP_SRC, m_pScratchColour, m_pScratch, pic->alpha, 0, 0, 0, 0, 0, 0, reachW,
+                                 reachH);
+    } else {
+        sampleInto(p, tex, p.reach, !white, ox, oy, pic->alpha);
+    }
+    return pic;
+}
+
+// What a part's sampled pixels depend on, with the map setSampling just set.
+SampleCache::Key QuadRaster::partKey(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox,
+                                     int oy) const {
+    SampleCache::Key key;
+    key.texture = tex.generation;
+    for (int k = 0; k < 3; ++k) key.map[k] = m_tMap.matrix[0][k], key.map[3 + k] = m_tMap.matrix[1][k];
+    key.x = p.reach.x0 - ox, key.y = p.reach.y0 - oy, key.w = p.reach.x1 - p.reach.x0, key.h = p.reach.y1 - p.reach.y0;
+    key.colour = white ? 0xffffffffu : pack(p.colour[3], p.colour[0], p.colour[1], p.colour[2]);
+    key.smooth = tex.smooth;
+    // Blended through its own alpha, the part is kept with its colour already
+    // times that alpha (pixman's own product, so the same bytes the masked
+    // blend makes): then each frame is a plain OVER or ADD, which pixman has
+    // quick paths for, where a picture masked by itself has none.
+    key.premultiplied = through;
+    return key;
 }
 
 // One composite of `src` (through `mask`, read at the same place) onto the
@@ -454,7 +528,7 @@ void QuadRaster::blendSpans(Canvas& canvas, const Poly& p, bool textured, const 
     const bool white = p.uniform && p.colour[0] == 255 && p.colour[1] == 255 && p.colour[2] == 255 &&
                        p.colour[3] == 255;
     for (const Span& s : m_vSpans) {
-        uint32_t* dst = canvas.pixels + (size_t)s.y * canvas.width;
+        uint32_t* dst = canvas.pixels + (size_t)s.y * canvas.stride;
         const uint32_t* src = textured ? m_vScratch.data() + (size_t)(s.y - box.y0) * m_iScratchW - box.x0 : nullptr;
         const double yc = s.y + 0.5;
         for (int x = s.x0; x < s.x1; ++x) {
@@ -508,84 +582,158 @@ void QuadRaster::blendSpans(Canvas& canvas, const Poly& p, bool textured, const 
     }
 }
 
+// The whole quad (a parallelogram) or one of its triangles as a polygon with
+// its affine attributes and reach; false when it has no area.
+bool QuadRaster::polyOf(const Pt* pt, bool parallelogram, bool uniform, int part, const Canvas& canvas, Poly& p) {
+    const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
+    struct Tri {
+        const Pt *a, *b, *c;
+    };
+    const Tri tris[2] = {{&bl, &br, &tl}, {&tr, &tl, &br}};
+    const Tri& t = tris[part];
+    if (parallelogram) {
+        const Pt* order[4] = {&bl, &br, &tr, &tl};
+        for (int i = 0; i < 4; ++i) p.x[i] = order[i]->x, p.y[i] = order[i]->y;
+        p.n = 4;
+    } else {
+        p.x[0] = t.a->x, p.y[0] = t.a->y, p.x[1] = t.b->x, p.y[1] = t.b->y, p.x[2] = t.c->x, p.y[2] = t.c->y;
+        p.n = 3;
+    }
+    const double uvs[2][3] = {{t.a->u, t.b->u, t.c->u}, {t.a->v, t.b->v, t.c->v}};
+    const double* uvRows[2] = {uvs[0], uvs[1]};
+    double uv[2][3];
+    if (!affineOf(*t.a, *t.b, *t.c, uv, uvRows, 2)) return false;
+    for (int k = 0; k < 3; ++k) p.u[k] = uv[0][k], p.v[k] = uv[1][k];
+    p.uniform = uniform;
+    for (int k = 0; k < 4; ++k) p.colour[k] = (uint32_t)t.a->c[k];
+    if (!uniform) {
+        double cs[4][3];
+        const double* rows[4];
+        for (int k = 0; k < 4; ++k) {
+            cs[k][0] = t.a->c[k], cs[k][1] = t.b->c[k], cs[k][2] = t.c->c[k];
+            rows[k] = cs[k];
+        }
+        affineOf(*t.a, *t.b, *t.c, p.col, rows, 4);
+    }
+    double xmin = p.x[0], xmax = p.x[0], ymin = p.y[0], ymax = p.y[0];
+    for (int i = 1; i < p.n; ++i) {
+        xmin = std::min(xmin, p.x[i]), xmax = std::max(xmax, p.x[i]);
+        ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
+    }
+    auto clampTo = [](double v, int hi) { return (int)std::max(0.0, std::min((double)hi, v)); };
+    p.reach = PixelRect{clampTo(std::floor(xmin), canvas.width), clampTo(std::floor(ymin), canvas.height),
+                        clampTo(std::ceil(xmax), canvas.width), clampTo(std::ceil(ymax), canvas.height)};
+    return true;
+}
+
+// Two upright white quads blended straight, `over` drawn right after `under`:
+// composed once as `over` OVER `under` (both premultiplied, each only on the
+// pixels whose centres it covers), then that picture is blended onto the
+// canvas. Where one part alone covers a pixel the bytes are those of drawing it
+// alone; where both do, the rounding of one blend instead of two. False, with
+// nothing drawn, for quads this does not take: the caller draws them one by one.
+bool QuadRaster::drawPair(Canvas& canvas, const Quad& under, const Quad& over, const SoftTexture& tex,
+                          const BlendFunc& blend, const PixelRect& limitIn, unsigned long long& filled) {
+    if (kindOf(blend) != kBlendStraight) return false;
+    const PixelRect window{0, 0, canvas.width, canvas.height};
+    Poly polys[2];
+    PixelRect boxes[2];
+    const Quad* quads[2] = {&under, &over};
+    for (int k = 0; k < 2; ++k) {
+        Pt pt[4];
+        if (!canvasPoints(*quads[k], m_fScaleX, m_fScaleY, canvas.height, &tex, pt)) return false;
+        const Shape shape = shapeOf(pt, true, false, blend);
+        bool white = true;
+        for (int c = 0; c < 4; ++c) white = white && pt[0].c[c] == 255;
+        if (!shape.parallelogram || !shape.upright || !white) return false;
+        if (!polyOf(pt, true, true, 0, canvas, polys[k])) return false;
+        const PixelRect& r = polys[k].reach;
+        if (!SampleCache::isSmall(r.x1 - r.x0, r.y1 - r.y0)) return false;
+        boxes[k] = spansOf(polys[k], window, true);
+        if (boxes[k].empty()) return false;
+    }
+    const PixelRect whole = uniteRects(boxes[0], boxes[1]);
+    PairCache::Key key;
+    int origin[2][2];
+    for (int k = 0; k < 2; ++k) {
+        if (!setSampling(polys[k], tex, origin[k][0], origin[k][1]) || m_tMap.matrix[0][1] != 0 ||
+            m_tMap.matrix[1][0] != 0)
+            return false;
+        (k ? key.over : key.under) = partKey(polys[k], tex, true, true, origin[k][0], origin[k][1]);
+        const PixelRect& r = polys[k].reach;
+        const int32_t at[6] = {r.x0 - whole.x0, r.y0 - whole.y0, boxes[k].x0 - whole.x0, boxes[k].y0 - whole.y0,
+                               boxes[k].x1 - whole.x0, boxes[k].y1 - whole.y0};
+        std::copy(at, at + 6, key.place + 6 * k);
+    }
+    pixman_image_t* pair = m_tPairs.find(key);
+    if (!pair) {
+        pair = m_tPairs.insert(key, whole.x1 - whole.x0, whole.y1 - whole.y0);
+        if (!pair) return false;
+        for (int k = 0; k < 2; ++k) {
+            setSampling(polys[k], tex, origin[k][0], origin[k][1]);
+            const SampleCache::Picture* part = cachedPart(polys[k], tex, true, true, origin[k][0], origin[k][1]);
+            if (!part) return false;  // cannot happen for a small part; drawn one by one
+            const PixelRect& r = polys[k].reach;
+            const PixelRect& b = boxes[k];
+            pixman_image_composite32(PIXMAN_OP_OVER, part->alpha, nullptr, pair, b.x0 - r.x0, b.y0 - r.y0, 0, 0,
+                                     b.x0 - whole.x0, b.y0 - whole.y0, b.x1 - b.x0, b.y1 - b.y0);
+        }
+    }
+    const PixelRect box = intersectRects(whole, intersectRects(limitIn, window));
+    if (box.empty()) return true;
+    filled += (unsigned long long)box.area();
+    overPlain(canvas, pair, box.x0 - whole.x0, box.y0 - whole.y0, box);
+    return true;
+}
+
+// A premultiplied picture without a map OVER the box, its pixel (sx, sy) on
+// the box's corner: by the wide rows where they are, else by pixman.
+void QuadRaster::overPlain(Canvas& canvas, pixman_image_t* src, int sx, int sy, const PixelRect& box) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (w <= 0 || h <= 0) return;
+    const uint32_t* bits = pixman_image_get_data(src);
+    const int srcStride = pixman_image_get_stride(src) / 4;
+    const bool inside = sx >= 0 && sy >= 0 && sx + w <= pixman_image_get_width(src) &&
+                        sy + h <= pixman_image_get_height(src) && box.x0 >= 0 && box.y0 >= 0 &&
+                        box.x1 <= canvas.width && box.y1 <= canvas.height;
+    if (inside && bits &&
+        overRows(canvas.pixels + (size_t)box.y0 * canvas.stride + box.x0, canvas.stride,
+                 bits + (size_t)sy * srcStride + sx, srcStride, w, h))
+        return;
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, canvas.image, sx, sy, 0, 0, box.x0, box.y0, w, h);
+}
+
+bool QuadRaster::overwritesAll(const Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
+                               const BlendFunc& blend, const PixelRect& limit) const {
+    Pt pt[4];
+    if (limit.empty() || !canvasPoints(q, m_fScaleX, m_fScaleY, canvas.height, tex, pt)) return false;
+    const Shape shape = shapeOf(pt, tex != nullptr, opaqueSource, blend);
+    if (!shape.overwrite || !shape.upright || !shape.parallelogram) return false;
+    // The pixels whose centres it covers, as spansOf finds them.
+    const double x0 = std::min(pt[0].x, pt[1].x), x1 = std::max(pt[0].x, pt[1].x);
+    const double y0 = std::min(pt[0].y, pt[2].y), y1 = std::max(pt[0].y, pt[2].y);
+    return std::ceil(x0 - 0.5) <= limit.x0 && std::ceil(x1 - 0.5) >= limit.x1 && std::ceil(y0 - 0.5) <= limit.y0 &&
+           std::ceil(y1 - 0.5) >= limit.y1;
+}
+
 QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
                           const BlendFunc& blend, const PixelRect& limitIn, unsigned long long& filled) {
     const PixelRect limit = intersectRects(limitIn, PixelRect{0, 0, canvas.width, canvas.height});
     if (limit.empty()) return kQuadDrawn;
-    const V2F_C4B_T2F* in[4] = {&q.bl, &q.br, &q.tl, &q.tr};
     Pt pt[4];
-    const double tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
-    for (int i = 0; i < 4; ++i) {
-        const V2F_C4B_T2F& v = *in[i];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.u) || !std::isfinite(v.v))
-            return kQuadNotFinite;
-        pt[i].x = (double)v.x * m_fScaleX;
-        pt[i].y = canvas.height - (double)v.y * m_fScaleY;
-        pt[i].u = v.u * tw;
-        pt[i].v = v.v * th;
-        pt[i].c[0] = v.r, pt[i].c[1] = v.g, pt[i].c[2] = v.b, pt[i].c[3] = v.a;
-    }
-    const Pt &bl = pt[0], &br = pt[1], &tl = pt[2], &tr = pt[3];
-    bool uniform = true;
-    for (int i = 1; i < 4; ++i)
-        for (int k = 0; k < 4; ++k) uniform = uniform && pt[i].c[k] == pt[0].c[k];
-    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
-    const bool parallelogram = uniform && near(bl.x + tr.x, br.x + tl.x) && near(bl.y + tr.y, br.y + tl.y) &&
-                               near(bl.u + tr.u, br.u + tl.u) && near(bl.v + tr.v, br.v + tl.v);
+    if (!canvasPoints(q, m_fScaleX, m_fScaleY, canvas.height, tex, pt)) return kQuadNotFinite;
+    const Shape shape = shapeOf(pt, tex != nullptr, opaqueSource, blend);
+    const bool uniform = shape.uniform, parallelogram = shape.parallelogram, overwrite = shape.overwrite,
+               upright = shape.upright;
 
-    // An opaque picture (or colour) that replaces what lies under it, onto an
-    // upright rectangle: pixman alone, a copy or a fill.
-    const bool white = bl.c[0] == 255 && bl.c[1] == 255 && bl.c[2] == 255;
-    const bool overwrite = uniform && bl.c[3] == 255 && (!tex || (opaqueSource && white)) &&
-                           (kindOf(blend) == kBlendStraight || kindOf(blend) == kBlendPremultiplied);
-    const bool upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
-
-    struct Tri {
-        const Pt *a, *b, *c;
-    };
-    Tri tris[2] = {{&bl, &br, &tl}, {&tr, &tl, &br}};
     const int parts = parallelogram ? 1 : 2;
     for (int part = 0; part < parts; ++part) {
         Poly p;
-        const Tri& t = tris[part];
-        if (parallelogram) {
-            const Pt* order[4] = {&bl, &br, &tr, &tl};
-            for (int i = 0; i < 4; ++i) p.x[i] = order[i]->x, p.y[i] = order[i]->y;
-            p.n = 4;
-        } else {
-            p.x[0] = t.a->x, p.y[0] = t.a->y, p.x[1] = t.b->x, p.y[1] = t.b->y, p.x[2] = t.c->x, p.y[2] = t.c->y;
-            p.n = 3;
-        }
-        const double uvs[2][3] = {{t.a->u, t.b->u, t.c->u}, {t.a->v, t.b->v, t.c->v}};
-        const double* uvRows[2] = {uvs[0], uvs[1]};
-        double uv[2][3];
-        if (!affineOf(*t.a, *t.b, *t.c, uv, uvRows, 2)) continue;  // no area: nothing to draw
-        for (int k = 0; k < 3; ++k) p.u[k] = uv[0][k], p.v[k] = uv[1][k];
-        p.uniform = uniform;
-        for (int k = 0; k < 4; ++k) p.colour[k] = (uint32_t)t.a->c[k];
-        if (!uniform) {
-            double cs[4][3];
-            const double* rows[4];
-            for (int k = 0; k < 4; ++k) {
-                cs[k][0] = t.a->c[k], cs[k][1] = t.b->c[k], cs[k][2] = t.c->c[k];
-                rows[k] = cs[k];
-            }
-            affineOf(*t.a, *t.b, *t.c, p.col, rows, 4);
-        }
-        double xmin = p.x[0], xmax = p.x[0], ymin = p.y[0], ymax = p.y[0];
-        for (int i = 1; i < p.n; ++i) {
-            xmin = std::min(xmin, p.x[i]), xmax = std::max(xmax, p.x[i]);
-            ymin = std::min(ymin, p.y[i]), ymax = std::max(ymax, p.y[i]);
-        }
-        auto clampTo = [](double v, int hi) { return (int)std::max(0.0, std::min((double)hi, v)); };
-        p.reach = PixelRect{clampTo(std::floor(xmin), canvas.width), clampTo(std::floor(ymin), canvas.height),
-                            clampTo(std::ceil(xmax), canvas.width), clampTo(std::ceil(ymax), canvas.height)};
-        spansOf(p, limit, upright && parallelogram);
-        if (m_vSpans.empty()) continue;
-        PixelRect box{m_vSpans.front().x0, m_vSpans.front().y, m_vSpans.front().x1, m_vSpans.back().y + 1};
-        for (const Span& s : m_vSpans) box.x0 = std::min(box.x0, s.x0), box.x1 = std::max(box.x1, s.x1);
+        if (!polyOf(pt, parallelogram, uniform, part, canvas, p)) continue;  // no area: nothing to draw
         const bool rect = upright && parallelogram;
-        unsigned long long area = 0;
+        const PixelRect box = spansOf(p, limit, rect);
+        if (box.empty()) continue;
+        unsigned long long area = rect ? (unsigned long long)box.area() : 0;
         for (const Span& sp : m_vSpans) area += (unsigned long long)(sp.x1 - sp.x0);
         filled += area;
         if (overwrite && rect) {
@@ -605,6 +753,7 @@ QuadSkip QuadRaster::draw(Canvas& canvas, const Quad& q, const SoftTexture* tex,
             continue;
         }
         if (tex) sampleToScratch(p, *tex, box, false);
+        if (rect) rectRows(box);
         blendSpans(canvas, p, tex != nullptr, blend, box);
     }
     return kQuadDrawn;

@@ -9,6 +9,7 @@
 #include <vector>
 #include "../FrameDamage.h"
 #include "../Renderer.h"
+#include "PairCache.h"
 #include "SampleCache.h"
 
 namespace engine {
@@ -24,10 +25,11 @@ struct SoftTexture {
     uint64_t generation = 0;  // unique per upload in this process
 };
 
-// Rows top first, ARGB words; the pixman image wraps the same memory.
+// Rows top first, ARGB words, `stride` words apart; the pixman image wraps the
+// same memory.
 struct Canvas {
     uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0, stride = 0;
     pixman_image_t* image = nullptr;
 };
 
@@ -39,6 +41,7 @@ enum QuadSkip : unsigned {
 
 class QuadRaster {
 public:
+    struct Pt;
     QuadRaster();
     ~QuadRaster();
     QuadRaster(const QuadRaster&) = delete;
@@ -46,18 +49,33 @@ public:
 
     // Design units to canvas pixels (the exact-fit scale of the frame).
     void setScale(float sx, float sy) { m_fScaleX = sx, m_fScaleY = sy; }
+    // Before each frame's drawing: what was asked for in earlier frames counts.
+    void nextFrame() { m_tLargeCache.nextFrame(); }
     // Draws the quad into the canvas, only inside `limit` (canvas pixels, rows top
     // first, half open). `opaqueSource` says the sampled texels are all opaque.
     // Adds the pixels written to `filled`.
     QuadSkip draw(Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
                   const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
 
+    // Two quads of one texture, `over` drawn right after `under`, drawn as one
+    // composed picture inside `limit`; false (nothing drawn) when they are not
+    // both upright white quads blended straight, small enough to keep.
+    bool drawPair(Canvas& canvas, const Quad& under, const Quad& over, const SoftTexture& tex,
+                  const BlendFunc& blend, const PixelRect& limit, unsigned long long& filled);
+    // True when drawing the quad writes every pixel of `limit` (canvas pixels)
+    // with no regard to what was there: an opaque upright picture or colour
+    // that covers it all.
+    bool overwritesAll(const Canvas& canvas, const Quad& q, const SoftTexture* tex, bool opaqueSource,
+                       const BlendFunc& blend, const PixelRect& limit) const;
+
 private:
     struct Poly;
     struct Span {
         int y, x0, x1;
     };
-    void spansOf(const Poly& p, const PixelRect& limit, bool upright);
+    static bool polyOf(const Pt* pt, bool parallelogram, bool uniform, int part, const Canvas& canvas, Poly& p);
+    PixelRect spansOf(const Poly& p, const PixelRect& limit, bool upright);
+    void rectRows(const PixelRect& box);
     bool setSampling(const Poly& p, const SoftTexture& tex, int& ox, int& oy);
     void sampleToScratch(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour);
     void copyOpaque(Canvas& canvas, const Poly& p, const SoftTexture& tex, const PixelRect& box);
@@ -66,10 +84,14 @@ private:
     void compositeClipped(Canvas& canvas, int op, pixman_image_t* src, pixman_image_t* mask, int sx, int sy,
                           const PixelRect& box, bool clipToSpans);
     void ensureScratch(int w, int h);
+    void overPlain(Canvas& canvas, pixman_image_t* src, int sx, int sy, const PixelRect& box);
     void sampleInto(const Poly& p, const SoftTexture& tex, const PixelRect& box, bool withColour, int ox, int oy,
                     pixman_image_t* dst);
     void sampleByHand(const Poly& p, const SoftTexture& tex, const PixelRect& box);
     void blendSpans(Canvas& canvas, const Poly& p, bool textured, const BlendFunc& blend, const PixelRect& box);
+    const SampleCache::Picture* cachedPart(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox,
+                                           int oy);
+    SampleCache::Key partKey(const Poly& p, const SoftTexture& tex, bool white, bool through, int ox, int oy) const;
     pixman_image_t* wholeSample(const Poly& p, const SoftTexture& tex, int ox, int oy);
 
     // An opaque upright picture scaled onto the window (a backdrop) sampled
@@ -82,13 +104,16 @@ private:
         uint64_t used = 0;
     };
     static const size_t kWholeSlots = 2;
+    static const int kWholeMinSide = 128;  // smaller opaque parts are copied box by box
     WholeSample m_aWhole[kWholeSlots];
     uint64_t m_uWholeTick = 0;
 
     float m_fScaleX = 1.f, m_fScaleY = 1.f;
     pixman_transform m_tMap;     // the last map setSampling set
     bool m_bTranslation = false;  // ... was a copy by whole texels
-    SampleCache m_tCache;
+    SampleCache m_tCache{64, 64L * SampleCache::kSmallSide * SampleCache::kSmallSide, false};
+    SampleCache m_tLargeCache{8, 1L << 20, true};  // 4 MiB
+    PairCache m_tPairs;
     std::vector<Span> m_vSpans;
     std::vector<uint32_t> m_vScratch;
     std::vector<pixman_box32_t> m_vBoxes;

@@ -8,6 +8,7 @@
 #include <pixman.h>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,31 +30,60 @@ public:
         pixman_image_t* alpha = nullptr;   // a8r8g8b8
         pixman_image_t* colour = nullptr;  // the same texels, alpha taken as 1
     };
-    // Parts larger than this a side are sampled afresh every time.
-    static const int kMaxSide = 128;
+    // A part up to kSmallSide a side goes to the cache of small parts (sprites,
+    // bubbles); a larger one up to kMaxPartPixels to the cache of large parts
+    // (a strip as wide as the window descending with the board), which keeps it
+    // only when it is asked for again in a later frame. Anything larger is
+    // sampled afresh every time.
+    static const int kSmallSide = 128;
+    static const long kMaxPartPixels = 1L << 17;
+    static bool isSmall(int w, int h) { return w <= kSmallSide && h <= kSmallSide; }
+    static bool fits(int w, int h) { return isSmall(w, h) || (long)w * h <= kMaxPartPixels; }
 
-    SampleCache() = default;
+    // At most `slots` entries of `maxPixels` pixels in all; `secondAsk`: a part
+    // is only kept when it was asked for in an earlier frame too, so that one
+    // that changes every frame (a flash, a fade) pushes nothing out.
+    SampleCache(size_t slots, long maxPixels, bool secondAsk)
+        : m_uSlots(slots), m_lMaxPixels(maxPixels), m_bSecondAsk(secondAsk) {}
     ~SampleCache();
     SampleCache(const SampleCache&) = delete;
     SampleCache& operator=(const SampleCache&) = delete;
 
     const Picture* find(const Key& key);
-    // A picture of key.w x key.h for the caller to fill, in place of the entry
-    // used longest ago.
+    // Found (fresh false), a new entry for the caller to fill (fresh true), or
+    // null (not kept: asked for the first time).
+    const Picture* lookup(const Key& key, bool& fresh);
+    void nextFrame() { ++m_uFrame; }
+    // A picture of key.w x key.h for the caller to fill, in place of the
+    // entries used longest ago as far as the slots or the pixels need.
     const Picture* insert(const Key& key);
     void clear();
 
 private:
     struct Slot {
         Key key;
-        std::vector<uint32_t> pixels;
+        // Not zeroed: the caller's fill writes every pixel. A small part's
+        // memory stays for the next entry in the slot.
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t capacity = 0;
         Picture picture;
         uint64_t used = 0;
         bool valid = false;
     };
-    static const size_t kSlots = 64;
     void release(Slot& slot);
+    size_t oldest() const;
 
+    const size_t m_uSlots;
+    const long m_lMaxPixels;
+    const bool m_bSecondAsk;
+    long m_lPixels = 0;  // held by valid entries
+    static const size_t kAskedRing = 16;
+    struct Asked {
+        uint64_t hash = 0, frame = 0;
+    };
+    Asked m_aAsked[kAskedRing];  // large parts asked for lately, not kept
+    size_t m_uAskedNext = 0;
+    uint64_t m_uFrame = 1;
     std::vector<Slot> m_vSlots;
     std::unordered_map<uint64_t, size_t> m_mapIndex;
     uint64_t m_uTick = 0;

@@ -39,8 +39,42 @@ bool SoftwareRenderer::ensureCanvas(Canvas& canvas, std::vector<uint32_t>& store
     canvas.pixels = store.data();
     canvas.width = w;
     canvas.height = h;
+    canvas.stride = w;
     canvas.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
     return canvas.image != nullptr;
+}
+
+void SoftwareRenderer::setTarget(uint32_t* pixels, int width, int height, int stride) {
+    if (m_pTarget == pixels && m_iTargetW == width && m_iTargetH == height && m_iTargetStride == stride) return;
+    const bool usable = pixels && width > 0 && height > 0 && stride >= width;
+    m_pTarget = usable ? pixels : nullptr;
+    m_iTargetW = usable ? width : 0;
+    m_iTargetH = usable ? height : 0;
+    m_iTargetStride = usable ? stride : 0;
+    dropCanvas();  // what the memory holds is not the picture
+}
+
+void SoftwareRenderer::dropCanvas() {
+    if (m_tCanvas.image) pixman_image_unref(m_tCanvas.image);
+    m_tCanvas = Canvas();
+    m_bPictureValid = false;
+}
+
+// The picture for this frame's size: the memory given by setTarget when it
+// has that size, else the renderer's own.
+bool SoftwareRenderer::ensureFrameCanvas(int w, int h) {
+    if (!m_pTarget || m_iTargetW != w || m_iTargetH != h) {
+        if (m_tCanvas.image && m_tCanvas.pixels != m_vPixels.data()) dropCanvas();
+        return ensureCanvas(m_tCanvas, m_vPixels, w, h);
+    }
+    if (m_tCanvas.image && m_tCanvas.pixels == m_pTarget) return true;
+    dropCanvas();
+    m_tCanvas.pixels = m_pTarget;
+    m_tCanvas.width = w;
+    m_tCanvas.height = h;
+    m_tCanvas.stride = m_iTargetStride;
+    m_tCanvas.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_pTarget, m_iTargetStride * 4);
+    return m_tCanvas.image != nullptr;
 }
 
 void SoftwareRenderer::beginFrame(const Size& designSize, int viewportWidth, int viewportHeight,
@@ -75,7 +109,7 @@ void SoftwareRenderer::endFrame() {
     m_bFrameDrawn = true;
     if (m_tFrame.nonFiniteQuads() > 0) noteSkip(kQuadNotFinite);
     const PixelRect whole = m_tFrame.window();
-    if (!ensureCanvas(m_tCanvas, m_vPixels, whole.x1, whole.y1)) {
+    if (!ensureFrameCanvas(whole.x1, whole.y1)) {
         m_vDamage.clear();
         m_bFrameDrawn = false;
     } else {
@@ -85,6 +119,7 @@ void SoftwareRenderer::endFrame() {
             m_bFrameDrawn = false;
             ++m_uSkippedFrames;
         }
+        m_tRaster.nextFrame();
         for (const PixelRect& r : m_vDamage) drawArea(m_tCanvas, r);
         m_bPictureValid = true;
     }
@@ -102,15 +137,26 @@ void SoftwareRenderer::drawArea(Canvas& canvas, const PixelRect& area) {
     const PixelRect box = toCanvas(area, canvas.height);
     const pixman_color_t clear{(uint16_t)(unit(m_tClearColor.r) * 257), (uint16_t)(unit(m_tClearColor.g) * 257),
                                (uint16_t)(unit(m_tClearColor.b) * 257), (uint16_t)(unit(m_tClearColor.a) * 257)};
-    const pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, canvas.image, &clear, 1, &b);
-    m_uCurFilled += (unsigned long long)area.area();
     const float sx = m_obDesignSize.width > 0.f ? canvas.width / m_obDesignSize.width : 1.f;
     const float sy = m_obDesignSize.height > 0.f ? canvas.height / m_obDesignSize.height : 1.f;
     m_tRaster.setScale(sx, sy);
+    // Not cleared when the first picture drawn there (the backdrop) replaces all of it.
+    if (!firstOverwrites(canvas, area)) {
+        const pixman_box32_t b{box.x0, box.y0, box.x1, box.y1};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, canvas.image, &clear, 1, &b);
+        m_uCurFilled += (unsigned long long)area.area();
+    }
     const FrameItem* open = nullptr;
-    for (const FrameItem& it : m_tFrame.items()) {
-        if (!it.bounds.intersects(area)) continue;
+    const std::vector<FrameItem>& items = m_tFrame.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const FrameItem& it = items[i];
+        // Whether the item goes with the next one depends on the items alone,
+        // never on the area: every pixel is drawn the same way in every piece.
+        const bool pair = pairsWithNext(items, i) && !(i > 0 && pairsWithNext(items, i - 1));
+        if (!it.bounds.intersects(area) && !(pair && items[i + 1].bounds.intersects(area))) {
+            i += pair;
+            continue;
+        }
         // Draw calls counted as the GL renderer batches: by texture, blend and clip.
         if (!open || !open->sameState(it)) ++m_uCurDrawCalls;
         open = &it;
@@ -118,17 +164,51 @@ void SoftwareRenderer::drawArea(Canvas& canvas, const PixelRect& area) {
         if (it.texture) {
             auto found = m_mapTextures.find(it.texture->getName());
             // A texture that could not be uploaded draws nothing, as in GL.
-            if (found == m_mapTextures.end() || !found->second.texture.image) continue;
+            if (found == m_mapTextures.end() || !found->second.texture.image) {
+                i += pair;  // the same texture: nor does the next
+                continue;
+            }
             tex = &found->second.texture;
         }
         const PixelRect limit = toCanvas(it.clipped ? intersectRects(it.clip, area) : area, canvas.height);
+        if (pair && m_tRaster.drawPair(canvas, it.quad, items[i + 1].quad, *tex, it.blend, limit, m_uCurFilled)) {
+            open = &items[++i];
+            continue;
+        }
+        if (!it.bounds.intersects(area)) continue;  // only the next one reaches the area
         const QuadSkip skip = m_tRaster.draw(canvas, it.quad, tex, sourceOpaque(it, tex), it.blend, limit, m_uCurFilled);
         if (skip != kQuadDrawn) noteSkip(skip);
     }
 }
 
+// A part drawn straight over the one before it with the same texture, blend
+// and clip, inside its bounds (a bubble's shell over its animal), is composed
+// with it. An item that would pair with both neighbours goes with neither.
+bool SoftwareRenderer::pairsWithNext(const std::vector<FrameItem>& items, size_t i) {
+    if (i + 1 >= items.size()) return false;
+    const FrameItem &under = items[i], &over = items[i + 1];
+    const PixelRect& o = over.bounds;
+    const PixelRect& u = under.bounds;
+    return under.texture && under.sameState(over) && under.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED &&
+           !u.empty() && u.x0 >= o.x0 && u.y0 >= o.y0 && u.x1 <= o.x1 && u.y1 <= o.y1;
+}
+
+// The first item reaching the area writes every pixel of it whatever was there.
+bool SoftwareRenderer::firstOverwrites(const Canvas& canvas, const PixelRect& area) {
+    for (const FrameItem& it : m_tFrame.items()) {
+        if (!it.bounds.intersects(area)) continue;
+        if (!it.texture || (it.clipped && !(intersectRects(it.clip, area) == area))) return false;
+        auto found = m_mapTextures.find(it.texture->getName());
+        if (found == m_mapTextures.end() || !found->second.texture.image) return false;
+        const SoftTexture* tex = &found->second.texture;
+        return m_tRaster.overwritesAll(canvas, it.quad, tex, sourceOpaque(it, tex), it.blend,
+                                       toCanvas(area, canvas.height));
+    }
+    return false;
+}
+
 // True when every texel the quad can sample is opaque.
-bool SoftwareRenderer::sourceOpaque(const FrameItem& it, const SoftTexture* tex) const {
+bool SoftwareRenderer::sourceOpaque(const FrameItem& it, const SoftTexture* tex) {
     if (!tex) return true;
     const Quad& q = it.quad;
     const double w = tex->width, h = tex->height;
@@ -136,8 +216,24 @@ bool SoftwareRenderer::sourceOpaque(const FrameItem& it, const SoftTexture* tex)
     const double v0 = std::min({q.bl.v, q.br.v, q.tl.v, q.tr.v}) * h, v1 = std::max({q.bl.v, q.br.v, q.tl.v, q.tr.v}) * h;
     if (!std::isfinite(u0 + u1 + v0 + v1)) return false;
     // Half a texel beyond the region: smooth sampling at its edge reads that far.
-    return it.texture->isRectOpaque(clampToInt(std::floor(u0 - 0.5)), clampToInt(std::floor(v0 - 0.5)),
-                                    clampToInt(std::ceil(u1 + 0.5)), clampToInt(std::ceil(v1 + 0.5)));
+    const OpaqueQuery ask{it.texture, it.textureSerial, clampToInt(std::floor(u0 - 0.5)), clampToInt(std::floor(v0 - 0.5)),
+                  clampToInt(std::ceil(u1 + 0.5)), clampToInt(std::ceil(v1 + 0.5))};
+    // The same regions are asked about every frame, and a backdrop's answer
+    // takes a look at every one of its rows. A content serial is never used
+    // again, so a kept answer cannot outlive the pixels it describes.
+    const uint64_t key = ask.hash();
+    auto found = m_mapOpaque.find(key);
+    if (found != m_mapOpaque.end() && found->second.query == ask) return found->second.opaque;
+    if (m_mapOpaque.size() >= kMaxOpaqueAnswers) m_mapOpaque.clear();
+    const bool opaque = it.texture->isRectOpaque(ask.x0, ask.y0, ask.x1, ask.y1);
+    m_mapOpaque[key] = OpaqueAnswer{ask, opaque};
+    return opaque;
+}
+
+uint64_t SoftwareRenderer::OpaqueQuery::hash() const {
+    uint64_t h = (uint64_t)(uintptr_t)texture * 0x9e3779b97f4a7c15ull ^ serial;
+    for (int v : {x0, y0, x1, y1}) h = (h ^ (uint32_t)v) * 0x100000001b3ull;
+    return h;
 }
 
 void SoftwareRenderer::noteSkip(QuadSkip cause) {
@@ -152,12 +248,16 @@ bool SoftwareRenderer::readPixels(int& width, int& height, std::vector<uint8_t>&
     rgba.clear();
     if (!m_tCanvas.image || !m_bPictureValid) return false;
     rgba.resize((size_t)width * height * 4);
-    for (size_t i = 0, n = (size_t)width * height; i < n; ++i) {
-        const uint32_t p = m_tCanvas.pixels[i];
-        rgba[i * 4] = (uint8_t)(p >> 16);
-        rgba[i * 4 + 1] = (uint8_t)(p >> 8);
-        rgba[i * 4 + 2] = (uint8_t)p;
-        rgba[i * 4 + 3] = 255;  // the screen is opaque
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = m_tCanvas.pixels + (size_t)y * m_tCanvas.stride;
+        uint8_t* out = &rgba[(size_t)y * width * 4];
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            out[x * 4] = (uint8_t)(p >> 16);
+            out[x * 4 + 1] = (uint8_t)(p >> 8);
+            out[x * 4 + 2] = (uint8_t)p;
+            out[x * 4 + 3] = 255;  // the screen is opaque
+        }
     }
     return true;
 }

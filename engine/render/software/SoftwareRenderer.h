@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #include "../FrameDamage.h"
 #include "../Renderer.h"
@@ -51,10 +52,19 @@ public:
         m_bIncremental = enabled;
         m_bPictureValid = false;
     }
-    // The picture: ARGB words (alpha in the top byte), rows top first.
+    // The picture: ARGB words (alpha in the top byte), rows top first,
+    // stride() words apart.
     const uint32_t* pixels() const { return m_tCanvas.pixels; }
     int width() const { return m_tCanvas.width; }
     int height() const { return m_tCanvas.height; }
+    int stride() const { return m_tCanvas.stride; }
+    // Frames of this size are drawn straight into this memory (a window's own
+    // pixels, 32 bits with the colour in the low three bytes), not into the
+    // renderer's: nothing is copied to show them. Given anew whenever it may
+    // have moved; null gives it up. A change means the whole picture is drawn
+    // next time. The memory must stay while it is the target.
+    void setTarget(uint32_t* pixels, int width, int height, int stride);
+    bool drawsIntoTarget() const { return m_pTarget && m_tCanvas.pixels == m_pTarget; }
 
     // Larger textures are refused (logged): GL drivers stop at about this too.
     static const int kMaxTextureSide = 8192;
@@ -65,20 +75,43 @@ private:
         size_t bytes = 0;
     };
     bool ensureCanvas(Canvas& canvas, std::vector<uint32_t>& store, int w, int h);
+    bool ensureFrameCanvas(int w, int h);
+    void dropCanvas();
     // Clears `area` (window pixels, origin bottom left) and draws into it every
     // recorded item that reaches it.
     void drawArea(Canvas& canvas, const PixelRect& area);
     PixelRect toCanvas(const PixelRect& r, int height) const;
+    bool firstOverwrites(const Canvas& canvas, const PixelRect& area);
+    static bool pairsWithNext(const std::vector<FrameItem>& items, size_t i);
     void noteSkip(QuadSkip cause);
-    bool sourceOpaque(const FrameItem& it, const SoftTexture* tex) const;
+    bool sourceOpaque(const FrameItem& it, const SoftTexture* tex);
     Held* prepareTexture(unsigned int handle, int width, int height, bool smooth);
     void releaseTexture(Held& held);
     static void makeViews(SoftTexture& tex);
+
+    // Whether a texture region is opaque, as asked of the texture before.
+    struct OpaqueQuery {
+        const Texture2D* texture;
+        unsigned int serial;
+        int x0, y0, x1, y1;
+        bool operator==(const OpaqueQuery& o) const {
+            return texture == o.texture && serial == o.serial && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+        }
+        uint64_t hash() const;
+    };
+    struct OpaqueAnswer {
+        OpaqueQuery query;
+        bool opaque;
+    };
+    static const size_t kMaxOpaqueAnswers = 4096;
+    std::unordered_map<uint64_t, OpaqueAnswer> m_mapOpaque;
 
     FrameRecord m_tFrame, m_tLastFrame;
     std::vector<PixelRect> m_vScissors, m_vDamage;
     Canvas m_tCanvas;
     std::vector<uint32_t> m_vPixels;
+    uint32_t* m_pTarget = nullptr;  // see setTarget
+    int m_iTargetW = 0, m_iTargetH = 0, m_iTargetStride = 0;
     bool m_bPictureValid = false;
     bool m_bIncremental = true;
     Size m_obDesignSize;
