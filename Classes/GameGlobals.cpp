@@ -1,5 +1,6 @@
 // Storage and load-time values of the game-wide counters and flags.
 #include "GameGlobals.h"
+#include "BubbleTypes.h"
 
 int32_t g_iCoin = 9999;
 int32_t g_iProp_TimeStands = 1;
@@ -35,4 +36,17 @@ void resetGameGlobals() {
     g_bAllowedVoice = true;
     g_bAllowedExit = true;
     isFirstLogin = true;
+}
+
+int32_t* propCounter(int prop) {
+    switch (prop) {
+        case PROP_TIMESTANDS: return &g_iProp_TimeStands;
+        case PROP_RECOVERY: return &g_iProp_RecoveryForce;
+        case PROP_CLEANUP: return &g_iProp_CleanUp;
+        case PROP_THROUGH: return &g_iProp_Through;
+        case PROP_BOMB: return &g_iProp_Bomb;
+        case PROP_CHAIN: return &g_iProp_Chain;
+        case PROP_CROSS: return &g_iProp_Cross;
+        default: return nullptr;
+    }
 }

@@ -24,5 +24,9 @@ extern bool g_bAllowedVoice;
 extern bool g_bAllowedExit;
 extern bool isFirstLogin;
 
+// The stock counter of a prop (the seven with a count); nullptr for the
+// equipment and anything else. `prop` is a PROP_TYPE.
+int32_t* propCounter(int prop);
+
 // Puts every value above back to its value at load (tests simulate a new run).
 void resetGameGlobals();

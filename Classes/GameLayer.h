@@ -25,6 +25,8 @@ class Menu;
 
 class GameLayer : public engine::Layer, public engine::ScrollViewDelegate {
 public:
+    // The child that holds the clouds over the board while they are up.
+    static const int kTagCloudLayer = 33;
     // -- the scene, and the layer a running scene shows
     static engine::Scene* scene(e_GamePattern_Type mode);
     // The layer the running scene shows, if it is a gameplay scene.

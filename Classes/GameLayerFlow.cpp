@@ -215,15 +215,14 @@ void GameLayer::refreshTotalScore() {
     if (!m_pScoreLabel) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", m_iScoreNum);
-    // Asked every frame: the label's glyph quads are rebuilt only for a new number.
-    if (m_pScoreLabel->getString() != text) m_pScoreLabel->setString(text);
+    m_pScoreLabel->setString(text);
 }
 
 void GameLayer::updateStepCount() {
     if (!m_pStepLabel) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", m_iCanShootNum);
-    if (m_pStepLabel->getString() != text) m_pStepLabel->setString(text);
+    m_pStepLabel->setString(text);
 }
 
 // ---- dump ---------------------------------------------------------------------------

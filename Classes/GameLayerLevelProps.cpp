@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const int kTagClock = 22, kTagClockHand = 23, kTagClockDial = 34, kTagShield = 24, kTagCloudLayer = 33, kTagHint = 42;
+const int kTagClock = 22, kTagClockHand = 23, kTagClockDial = 34, kTagShield = 24, kTagHint = 42;
 // Looping effects keep their sound id in the settings store, where the call-back that ends them finds it.
 const char* const kClockKey = "CLOCKMUSICID";
 const char* const kRecoveryKey = "RECOVERYMUSICID";

@@ -14,8 +14,6 @@ using namespace engine;
 
 namespace {
 
-const int kTagCloudLayer = 33;
-
 struct Cloud {
     const char* frame;
     int index;  // staggers the bobbing: index x 0.1 s before each move

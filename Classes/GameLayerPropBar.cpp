@@ -46,13 +46,7 @@ const char* const kTitleFrames[] = {
 
 // The counter a shot prop is bought from; nullptr for every other kind.
 int32_t* shotPropCounter(int prop) {
-    switch (prop) {
-        case PROP_THROUGH: return &g_iProp_Through;
-        case PROP_BOMB: return &g_iProp_Bomb;
-        case PROP_CHAIN: return &g_iProp_Chain;
-        case PROP_CROSS: return &g_iProp_Cross;
-        default: return nullptr;
-    }
+    return isShotProp(prop) ? propCounter(prop) : nullptr;
 }
 
 PROP_TYPE shotPropOfTag(int tag) {

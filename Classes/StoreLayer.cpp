@@ -31,20 +31,6 @@ const float kSceneFade = 1.f;
 const Color3B kInkText(58, 40, 74);
 const Color3B kStockText(58, 95, 168);
 
-// The game-wide counter a prop row sells into.
-int32_t* propCounter(PROP_TYPE prop) {
-    switch (prop) {
-        case PROP_TIMESTANDS: return &g_iProp_TimeStands;
-        case PROP_RECOVERY: return &g_iProp_RecoveryForce;
-        case PROP_CLEANUP: return &g_iProp_CleanUp;
-        case PROP_THROUGH: return &g_iProp_Through;
-        case PROP_BOMB: return &g_iProp_Bomb;
-        case PROP_CHAIN: return &g_iProp_Chain;
-        case PROP_CROSS: return &g_iProp_Cross;
-        default: return nullptr;
-    }
-}
-
 bool* equipmentSwitch(PROP_TYPE prop) {
     if (prop == PROP_SIGHTLINE) return &g_bUseSightLine;
     if (prop == PROP_DOUBLESCORE) return &g_bUseDoubleScore;

@@ -1,7 +1,6 @@
 // The user database: reading (and on the first run creating) its two one-row
 // tables into the game-wide counters and flags, and writing them back.
 #include "UserData.h"
-#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -344,9 +343,8 @@ bool loadTables(SqlConnection& db, LoadState& state) {
 // A damaged file (and its journal, which would roll a new file back into the
 // old damage) is kept aside; a fresh database then takes the current values.
 bool setAsideDamaged(const std::string& path, const std::string& why) {
-    struct stat st;
     std::string journal = path + "-journal";
-    if (::lstat(journal.c_str(), &st) == 0 && engine::keepUnreadableFile(journal, "journal of a damaged database").empty())
+    if (engine::pathExists(journal) && engine::keepUnreadableFile(journal, "journal of a damaged database").empty())
         return false;
     return !engine::keepUnreadableFile(path, "damaged (" + why + "); a new one is made from the current values")
                 .empty();
@@ -426,18 +424,15 @@ bool saveUserData(UserDataSaver saver) {
     return true;
 }
 
-namespace {
-void snapshotCounters(int (&out)[8]) {
-    for (size_t i = 0; i < 8; ++i) out[i] = *kUserColumns[i].value;
+UserDataSaveOnChange::UserDataSaveOnChange() {
+    const Snapshot s = snapshot();
+    std::copy(std::begin(s.counters), std::end(s.counters), std::begin(m_arrBefore));
 }
-}  // namespace
-
-UserDataSaveOnChange::UserDataSaveOnChange() { snapshotCounters(m_arrBefore); }
 
 UserDataSaveOnChange::~UserDataSaveOnChange() {
-    int now[8];
-    snapshotCounters(now);
-    if (!std::equal(std::begin(now), std::end(now), std::begin(m_arrBefore))) saveUserData(USERDATA_SAVE_CHANGE);
+    const Snapshot s = snapshot();
+    if (!std::equal(std::begin(s.counters), std::end(s.counters), std::begin(m_arrBefore)))
+        saveUserData(USERDATA_SAVE_CHANGE);
 }
 
 void resetUserDataState() { loadState() = LoadState(); }

@@ -2,6 +2,7 @@
 // and the equipment switches, read once at start-up and written on the two save
 // moments (going to the background, the title screen's exit confirmation).
 #pragma once
+#include <cstdint>
 
 // Reads both tables into the game-wide counters and flags, creating what is
 // missing; true when both tables were read or created.
@@ -31,7 +32,7 @@ public:
     UserDataSaveOnChange& operator=(const UserDataSaveOnChange&) = delete;
 
 private:
-    int m_arrBefore[8];
+    int32_t m_arrBefore[8];
 };
 
 // Forgets which tables were read, as a new process would (tests simulating a

@@ -3,7 +3,6 @@
 // opened stories. Every write replaces its file atomically (side file, fsync,
 // rename), so a process killed mid-save keeps the previous progress.
 #include "XmlManager.h"
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,11 +50,6 @@ std::map<std::string, std::string>& memoryCopies() {
 
 bool isInMemory(const char* name) { return memoryCopies().count(name) > 0; }
 
-bool pathExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool playFromMemory(TiXmlDocument& doc, const char* name, const std::string& path, int error) {
     FileUtils* fu = FileUtils::getInstance();
     std::string first;
@@ -89,7 +83,7 @@ bool loadProgress(TiXmlDocument& doc, const char* name) {
     bool opened = false;
     if (loadXmlFile(doc, path, opened, TIXML_ENCODING_LEGACY) && doc.RootElement()) return true;
     int error = errno;
-    if (!opened && pathExists(path)) return playFromMemory(doc, name, path, error);
+    if (!opened && engine::pathExists(path)) return playFromMemory(doc, name, path, error);
     engine::log("Load File Error!");
     std::string reason = !opened ? "cannot be opened" : doc.Error() ? xmlErrorText(doc) : "no root element";
     engine::log("%s: %s", path.c_str(), reason.c_str());
@@ -199,7 +193,7 @@ void XmlManager::destroyInstance() {
 
 bool XmlManager::isFileExist(const char* name) {
     if (!name || !*name) return false;
-    return isInMemory(name) || pathExists(writablePath(name));
+    return isInMemory(name) || engine::pathExists(writablePath(name));
 }
 
 void XmlManager::copyData(const char* name) {

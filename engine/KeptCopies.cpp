@@ -25,11 +25,6 @@ std::string timeStamp() {
     return text;
 }
 
-bool pathExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // Moves `from` to `to` unless `to` exists; errno EEXIST when it does.
 bool moveWithoutReplacing(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -82,6 +77,11 @@ void setKeptFilesTold() { s_bTold = true; }
 void resetKeptFiles() {
     s_iKept = 0;
     s_bTold = false;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// True when anything stands at `path` (a file, a directory, even a dangling
+// link): a name that is taken must not be written over, whatever it is.
+bool pathExists(const std::string& path);
+
 // Moves `path` to "<path>.broken-<UTC date and time>" (with "-2", "-3" ... when
 // that name is taken: an existing copy is never overwritten) and logs the
 // reason. Returns the new path, or "" with a log line when the file could not be

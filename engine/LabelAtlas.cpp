@@ -41,11 +41,17 @@ bool LabelAtlas::initWithString(const std::string& text, Texture2D* texture, uns
     m_uItemWidth = itemWidth;
     m_uItemHeight = itemHeight;
     m_uStartChar = startCharMap;
-    setString(text);
+    applyString(text);  // a new texture or cell size: the quads are rebuilt whatever the text
     return true;
 }
 
 void LabelAtlas::setString(const std::string& text) {
+    // Counters set their text every frame: the glyph quads are rebuilt only for
+    // a new text.
+    if (text != m_strText) applyString(text);
+}
+
+void LabelAtlas::applyString(const std::string& text) {
     m_strText = text;
     setContentSize(Size((float)(text.size() * m_uItemWidth), (float)m_uItemHeight));
     updateQuads();

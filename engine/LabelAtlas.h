@@ -37,6 +37,8 @@ public:
 
 protected:
     void updateQuads();
+    // Sets the text and rebuilds the quads, whether or not the text changed.
+    void applyString(const std::string& text);
 
     std::string m_strText;
     Texture2D* m_pTexture = nullptr;  // retained

@@ -2,8 +2,7 @@
 #include "desktop/DesktopInput.h"
 #include <SDL.h>
 #include "GameScene.h"
-#include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
+#include "common/InputDelivery.h"
 #include "engine/Log.h"
 
 using namespace engine;
@@ -31,10 +30,6 @@ bool padKey(Uint8 button, KeyAim::Key& key) {
         case SDL_CONTROLLER_BUTTON_Y: key = KeyAim::SWAP; return true;
         default: return false;
     }
-}
-
-void sendKeypad(KeypadMSGType key) {
-    if (KeypadDispatcher* keys = Director::getInstance()->getKeypadDispatcher()) keys->dispatchKeypadMSG(key);
 }
 
 }  // namespace
@@ -93,8 +88,8 @@ bool DesktopInput::handle(const SDL_Event& e) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m_tAim.setStick(e.caxis.value / 32767.f);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) sendKeypad(KEY_BACK);
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) sendKeypad(KEY_MENU);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) sendBackKey();
+            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) sendMenuKey();
             else if (padKey(e.cbutton.button, key)) m_tAim.keyDown(key);
             return true;
         case SDL_CONTROLLERBUTTONUP:

@@ -18,7 +18,6 @@ public:
     bool handle(const SDL_Event& e);
     // Once a frame, before the director's.
     void update(float dt) { m_tAim.update(dt); }
-    const KeyAim& aim() const { return m_tAim; }
 
 private:
     void addController(int deviceIndex);

@@ -32,12 +32,6 @@ const int kShopFrames = 30;
 const long long kSecondsPerAttempt = 300;
 const long long kDaysBetweenSeeds = 40;
 
-// What going to the background writes besides the user database: the settings
-// store, when something changed it (the clouds' key, the daily reward's date).
-void flushSettings() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (settings->isDirty()) settings->flush();
-}
 
 // The game as a process starts it on the campaign's directory, for one call.
 template <class F>
@@ -171,13 +165,11 @@ struct Campaign {
     }
 
     void run() {
-        char tmpl[] = "/tmp/bubble-ark-bot-XXXXXX";
-        char* dir = mkdtemp(tmpl);
-        if (!dir) {
+        dataDir = makeDataDir();
+        if (dataDir.empty()) {
             result.stuck = "no data directory";
             return;
         }
-        dataDir = std::string(dir) + "/";
         result.seed = o.seed;
         for (int story = 1; story <= STORY_COUNT && result.stuck.empty(); ++story) {
             while (!openStory(dataDir, o.assetsDir, now(), story))
@@ -203,8 +195,7 @@ struct Campaign {
         }
         result.finished = result.stuck.empty();
         result.days = result.attempts ? (result.attempts - 1) / o.attemptsPerDay + 1 : 0;
-        std::string cmd = "rm -rf '" + dataDir + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "bubble-ark-bot: could not remove %s\n", dataDir.c_str());
+        removeDataDir(dataDir);
     }
 };
 
@@ -222,10 +213,10 @@ void visitCampaignShop(const std::string& dataDir, const std::string& assetsDir,
         host.step(kShopFrames);
         if (!store) return;
         const std::pair<int, int32_t*> wanted[] = {{SHOP_BOMB, &g_iProp_Bomb}, {SHOP_RECOVERY, &g_iProp_RecoveryForce}};
+        const int reserve = afterLoss ? 0 : kCampaignCoinReserve;
         for (const auto& w : wanted) {
             if (!afterLoss && w.first != SHOP_BOMB) continue;
             engine::MenuItem* button = store->getBuyButton(w.first);
-            const int reserve = afterLoss ? 0 : kCampaignCoinReserve;
             if (*w.second > 0 || !button || g_iCoin < shopEntry(static_cast<SHOP_ITEM>(w.first)).iPrice + reserve)
                 continue;
             engine::Vec2 at = button->convertToWorldSpaceAR(engine::Vec2(0.f, 0.f));

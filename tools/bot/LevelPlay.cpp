@@ -66,8 +66,6 @@ const float kRecoveryX = 70.f + 550.f - 300.f;
 const int kMaxFallFrames = 120;
 // The bot reaches for a level prop once the lowest bubble is this low.
 const float kLevelPropY = 330.f;
-// The cloud bank's layer among the gameplay scene's children.
-const int kCloudLayerTag = 33;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,18 +78,6 @@ std::string readAll(const std::string& path) {
 void writeAll(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-std::string makeDataDir() {
-    char tmpl[] = "/tmp/bubble-ark-bot-XXXXXX";
-    char* dir = mkdtemp(tmpl);
-    return dir ? std::string(dir) + "/" : std::string();
-}
-
-void removeDataDir(const std::string& dir) {
-    if (dir.empty() || dir.find("/tmp/bubble-ark-bot-") != 0) return;
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "bubble-ark-bot: could not remove %s\n", dir.c_str());
 }
 
 // The level from --levels-dir becomes the decoded copy, recorded as made from
@@ -162,7 +148,7 @@ private:
         for (int r = 0; r < BOARD_ROWS; ++r)
             for (int c = 0; c < BOARD_COLS; ++c) m_arrSeen[r][c] = board[r][c];
         std::vector<CloudRect> clouds;
-        if (engine::Node* layer = m_pLayer->getChildByTag(kCloudLayerTag))
+        if (engine::Node* layer = m_pLayer->getChildByTag(GameLayer::kTagCloudLayer))
             for (engine::Node* cloud : layer->getChildren()) {
                 engine::Rect box = cloud->getBoundingBox();
                 clouds.push_back(CloudRect{box.origin.x + layer->getPositionX(), box.origin.y + layer->getPositionY(),
@@ -406,6 +392,23 @@ std::string readLevelFile(const std::string& path) {
     return decoded;
 }
 
+std::string makeDataDir() {
+    char tmpl[] = "/tmp/bubble-ark-bot-XXXXXX";
+    char* dir = mkdtemp(tmpl);
+    return dir ? std::string(dir) + "/" : std::string();
+}
+
+void removeDataDir(const std::string& dir) {
+    if (dir.empty() || dir.find("/tmp/bubble-ark-bot-") != 0) return;
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "bubble-ark-bot: could not remove %s\n", dir.c_str());
+}
+
+void flushSettings() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (settings->isDirty()) settings->flush();
+}
+
 RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
     RunResult result;
     result.story = source.story;
@@ -448,8 +451,7 @@ RunResult playLevel(const LevelSource& source, const PlayOptions& options) {
         if (campaign) {
             // As going to the background after the level: the settings store
             // (the clouds' key among them) and the user database are written.
-            engine::UserDefault* settings = engine::UserDefault::getInstance();
-            if (settings->isDirty()) settings->flush();
+            flushSettings();
             if (!saveUserData(USERDATA_SAVE_BACKGROUND))
                 std::fprintf(stderr, "bubble-ark-bot: the campaign's user data could not be saved in %s\n", dataDir.c_str());
             result.stock = {g_iProp_TimeStands, g_iProp_RecoveryForce, g_iProp_CleanUp, g_iProp_Through,

@@ -55,6 +55,14 @@ struct RunResult {
 // The game's state must be fresh (it is reset on the way in and out).
 RunResult playLevel(const LevelSource& source, const PlayOptions& options);
 
+// A fresh data directory under /tmp for one run ("" when none can be made), and
+// its removal (only of directories made so).
+std::string makeDataDir();
+void removeDataDir(const std::string& dir);
+// What going to the background writes besides the user database: the settings
+// store, when something changed it (the clouds' key, the daily reward's date).
+void flushSettings();
+
 // Reads one compiled level file (base64 as shipped, or plain XML) into XML text;
 // empty when it cannot be read.
 std::string readLevelFile(const std::string& path);

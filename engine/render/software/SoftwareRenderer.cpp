@@ -216,24 +216,9 @@ bool SoftwareRenderer::sourceOpaque(const FrameItem& it, const SoftTexture* tex)
     const double v0 = std::min({q.bl.v, q.br.v, q.tl.v, q.tr.v}) * h, v1 = std::max({q.bl.v, q.br.v, q.tl.v, q.tr.v}) * h;
     if (!std::isfinite(u0 + u1 + v0 + v1)) return false;
     // Half a texel beyond the region: smooth sampling at its edge reads that far.
-    const OpaqueQuery ask{it.texture, it.textureSerial, clampToInt(std::floor(u0 - 0.5)), clampToInt(std::floor(v0 - 0.5)),
-                  clampToInt(std::ceil(u1 + 0.5)), clampToInt(std::ceil(v1 + 0.5))};
-    // The same regions are asked about every frame, and a backdrop's answer
-    // takes a look at every one of its rows. A content serial is never used
-    // again, so a kept answer cannot outlive the pixels it describes.
-    const uint64_t key = ask.hash();
-    auto found = m_mapOpaque.find(key);
-    if (found != m_mapOpaque.end() && found->second.query == ask) return found->second.opaque;
-    if (m_mapOpaque.size() >= kMaxOpaqueAnswers) m_mapOpaque.clear();
-    const bool opaque = it.texture->isRectOpaque(ask.x0, ask.y0, ask.x1, ask.y1);
-    m_mapOpaque[key] = OpaqueAnswer{ask, opaque};
-    return opaque;
-}
-
-uint64_t SoftwareRenderer::OpaqueQuery::hash() const {
-    uint64_t h = (uint64_t)(uintptr_t)texture * 0x9e3779b97f4a7c15ull ^ serial;
-    for (int v : {x0, y0, x1, y1}) h = (h ^ (uint32_t)v) * 0x100000001b3ull;
-    return h;
+    // The texture keeps its answers, which the same regions ask for every frame.
+    return it.texture->isRectOpaque(clampToInt(std::floor(u0 - 0.5)), clampToInt(std::floor(v0 - 0.5)),
+                                    clampToInt(std::ceil(u1 + 0.5)), clampToInt(std::ceil(v1 + 0.5)));
 }
 
 void SoftwareRenderer::noteSkip(QuadSkip cause) {

@@ -89,23 +89,6 @@ private:
     void releaseTexture(Held& held);
     static void makeViews(SoftTexture& tex);
 
-    // Whether a texture region is opaque, as asked of the texture before.
-    struct OpaqueQuery {
-        const Texture2D* texture;
-        unsigned int serial;
-        int x0, y0, x1, y1;
-        bool operator==(const OpaqueQuery& o) const {
-            return texture == o.texture && serial == o.serial && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
-        }
-        uint64_t hash() const;
-    };
-    struct OpaqueAnswer {
-        OpaqueQuery query;
-        bool opaque;
-    };
-    static const size_t kMaxOpaqueAnswers = 4096;
-    std::unordered_map<uint64_t, OpaqueAnswer> m_mapOpaque;
-
     FrameRecord m_tFrame, m_tLastFrame;
     std::vector<PixelRect> m_vScissors, m_vDamage;
     Canvas m_tCanvas;
